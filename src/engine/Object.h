@@ -1,0 +1,43 @@
+#pragma once
+// Base of everything that lives in a scene: nodes and components. Each object has a unique
+// instance number, negative for objects instantiated at run time (created while an
+// InstantiationScope is open), and a liveness cell that weak references read, so a destroyed
+// object reads as none.
+#include <memory>
+
+namespace engine {
+
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  int instanceId() const { return instanceId_; }
+  bool instantiated() const { return instanceId_ < 0; }
+
+  // Shared with every Ref to this object; cleared when the object is destroyed.
+  const std::shared_ptr<Object*>& liveness() const { return liveness_; }
+
+  // While one is open, new objects are numbered as instantiated copies.
+  class InstantiationScope {
+   public:
+    InstantiationScope() { ++depth_; }
+    ~InstantiationScope() { --depth_; }
+    InstantiationScope(const InstantiationScope&) = delete;
+    InstantiationScope& operator=(const InstantiationScope&) = delete;
+
+   private:
+    friend class Object;
+    static inline int depth_ = 0;
+  };
+
+ protected:
+  Object();
+
+ private:
+  int instanceId_;
+  std::shared_ptr<Object*> liveness_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// A scene owns its nodes and runs the frame loop:
+//   read input -> fixed steps (fixedUpdate on all, one physics step, its contact notifications)
+//   -> update on all -> resume timed sequences -> tween update -> lateUpdate on all
+//   -> end-of-frame destruction.
+// Rendering is the runner's business, after runFrame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Component;
+class PhysicsWorld;
+class SequenceScheduler;
+class TweenManager;
+
+class Scene {
+ public:
+  explicit Scene(std::string name = "Scene");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Node& root() { return *root_; }
+  // Creates an active node under `parent` (the root when null).
+  Node* createNode(std::string name, Node* parent = nullptr);
+  // Finds a node by its path from the root ("/Canvas/MainMenu" or "Canvas/MainMenu").
+  Node* find(std::string_view path) const { return path.empty() ? nullptr : root_->find(path); }
+
+  // Destruction at the end of the current frame, or at once. A node takes its subtree along.
+  void destroy(Node& node);
+  void destroy(Component& component);
+  void destroyImmediate(Node& node);
+  void destroyImmediate(Component& component);
+
+  // Runs one frame of `realSeconds` (clamped, then scaled by the time scale).
+  void runFrame(float realSeconds);
+
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  SequenceScheduler& sequences() { return *sequences_; }
+  TweenManager& tweens() { return *tweens_; }
+  PhysicsWorld& physics() { return *physics_; }
+
+  // Components in creation order, with gaps for destroyed ones until the end of the frame.
+  size_t componentSlots() const { return registry_.size(); }
+
+ private:
+  friend class Node;
+  void registerComponent(Component* c);
+  void unregisterComponent(Component* c);
+  void runStarts();
+  template <class Hook>
+  void forEachRunning(Hook hook);
+  void beginDestroy(Node& node);
+  void flushDestroyed();
+
+  std::string name_;
+  Time time_;
+  Input input_;
+  std::unique_ptr<SequenceScheduler> sequences_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Node> root_;
+  std::vector<Component*> registry_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Ref<Node>> destroyNodes_;
+  std::vector<Ref<Component>> destroyComponents_;
+  bool tearingDown_ = false;
+};
+
+}  // namespace engine
