@@ -1,0 +1,22 @@
+#include "engine/CircleCollider2D.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+void CircleCollider2D::setRadius(float radius) {
+  if (!(radius >= 0) || !std::isfinite(radius))
+    throw std::invalid_argument(where() + ": CircleCollider2D radius must be a finite value >= 0, got " +
+                                std::to_string(radius));
+  radius_ = radius;
+  reshape();
+}
+
+bool CircleCollider2D::computeShape(const Placement& placement) {
+  shape_.m_p = placement.toBody(offset());
+  shape_.m_radius = radius_ * placement.radiusScale();
+  return shape_.m_radius > 0;
+}
+
+}  // namespace engine
