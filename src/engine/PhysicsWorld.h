@@ -17,6 +17,9 @@
 #include <box2d/box2d.h>
 
 #include "engine/Math.h"
+#include "engine/Ray3.h"
+#include "engine/RaycastHit2D.h"
+#include "engine/RaycastHit3D.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -27,9 +30,6 @@ class Component;
 class Node;
 class Rigidbody2D;
 class Scene;
-struct Ray3;
-struct RaycastHit2D;
-struct RaycastHit3D;
 
 class PhysicsWorld : private b2ContactListener, private b2ContactFilter {
  public:
