@@ -59,17 +59,22 @@ class RayCollector : public b2RayCastCallback {
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     Collider2D* c = colliderOf(fixture);
     if (!onMask(mask_, c->node().layer())) return -1;  // not on the mask: ignore, go on
-    RaycastHit2D hit{{point.x, point.y}, {normal.x, normal.y}, fraction * length_, Ref<Collider2D>(c)};
     if (all_) {
-      hits.push_back(std::move(hit));
+      hits.push_back({{point.x, point.y}, {normal.x, normal.y}, fraction * length_, Ref<Collider2D>(c)});
       return 1;
     }
     // Closest so far; equal distances go to the older collider, so the answer is stable.
-    if (!hits.empty() && fraction == bestFraction_ && c->creationOrder() > hits[0].collider->creationOrder())
-      return fraction;
-    hits.assign(1, std::move(hit));
-    bestFraction_ = fraction;
+    if (best_ && fraction == fraction_ && c->creationOrder() > best_->creationOrder()) return fraction;
+    best_ = c;
+    point_ = point;
+    normal_ = normal;
+    fraction_ = fraction;
     return fraction;
+  }
+
+  std::optional<RaycastHit2D> closest() const {
+    if (!best_) return std::nullopt;
+    return RaycastHit2D{{point_.x, point_.y}, {normal_.x, normal_.y}, fraction_ * length_, Ref<Collider2D>(best_)};
   }
 
   std::vector<RaycastHit2D> hits;
@@ -78,7 +83,9 @@ class RayCollector : public b2RayCastCallback {
   std::uint32_t mask_;
   float length_;
   bool all_;
-  float bestFraction_ = 2;
+  Collider2D* best_ = nullptr;
+  b2Vec2 point_, normal_;
+  float fraction_ = 2;
 };
 
 class BoxOverlap : public b2QueryCallback {
@@ -245,8 +252,7 @@ std::optional<RaycastHit2D> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, f
   if (!segment) return std::nullopt;
   RayCollector collector(layerMask, segment->length, false);
   world_.RayCast(&collector, segment->from, segment->to);
-  if (collector.hits.empty()) return std::nullopt;
-  return std::move(collector.hits[0]);
+  return collector.closest();
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float length,

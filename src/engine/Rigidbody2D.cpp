@@ -49,7 +49,8 @@ void Rigidbody2D::createBody() {
   def.allowSleep = false;
   body_ = world.world_.CreateBody(&def);
   nodePosition_ = bodyPosition_ = Vec2(pose.position);
-  nodeAngle_ = bodyAngle_ = def.angle;
+  nodeRotation_ = pose.rotation;
+  bodyAngle_ = def.angle;
   world.bodies_.push_back(this);
 
   // Colliders below that rode on a body further up, or stood alone, move onto this one.
@@ -127,11 +128,11 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 void Rigidbody2D::syncBeforeStep() {
   const WorldPose pose = WorldPose::of(node());
   const Vec2 position(pose.position);
-  const float angle = pose.angleZ();
-  if (position == nodePosition_ && angle == nodeAngle_) return;
+  if (position == nodePosition_ && pose.rotation == nodeRotation_) return;
   nodePosition_ = bodyPosition_ = position;
-  nodeAngle_ = bodyAngle_ = angle;
-  body_->SetTransform(b2Vec2(position.x, position.y), angle);
+  nodeRotation_ = pose.rotation;
+  bodyAngle_ = pose.angleZ();
+  body_->SetTransform(b2Vec2(position.x, position.y), bodyAngle_);
 }
 
 void Rigidbody2D::writeBackAfterStep() {
@@ -161,7 +162,7 @@ void Rigidbody2D::moveNode(Vec2 position, float turnRadians) {
   // Remember what the node now reads as, so the next step does not take it for a move by code.
   const WorldPose now = parent.compose(n.localPosition(), n.localRotation(), n.localScale());
   nodePosition_ = Vec2(now.position);
-  nodeAngle_ = now.angleZ();
+  nodeRotation_ = now.rotation;
 }
 
 }  // namespace engine

@@ -63,7 +63,7 @@ class Rigidbody2D : public Component {
   std::vector<Collider2D*> riders_;
   // The node and body poses as last seen in agreement, so either side's change is noticed.
   Vec2 nodePosition_{0, 0};
-  float nodeAngle_ = 0;
+  Quat nodeRotation_{1, 0, 0, 0};
   Vec2 bodyPosition_{0, 0};
   float bodyAngle_ = 0;
 };
