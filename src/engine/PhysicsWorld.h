@@ -4,7 +4,9 @@
 // the simulation and moves nodes after their bodies, collecting contacts as they begin and end
 // (the simulation is locked while it reports them). dispatchContacts() then tells the
 // components: collision-enter and trigger-enter once per pair that started touching, then
-// trigger-stay for every trigger pair still overlapping, on every step. A notification whose
+// trigger-stay for every trigger pair still overlapping, on every step (the step a pair enters
+// included). Both sides hear of it: the components on the collider's node, and on its rigid
+// body's node when that is another. A notification whose
 // collider was destroyed or disabled by an earlier one is skipped; notifications may destroy
 // anything, at once or at the end of the frame.
 // Units are world units (the arena is about 10 x 20); there is no gravity unless set.

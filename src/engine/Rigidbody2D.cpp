@@ -128,11 +128,17 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 void Rigidbody2D::syncBeforeStep() {
   const WorldPose pose = WorldPose::of(node());
   const Vec2 position(pose.position);
-  if (position == nodePosition_ && pose.rotation == nodeRotation_) return;
-  nodePosition_ = bodyPosition_ = position;
-  nodeRotation_ = pose.rotation;
-  bodyAngle_ = pose.angleZ();
-  body_->SetTransform(b2Vec2(position.x, position.y), bodyAngle_);
+  const bool moved = position != nodePosition_;
+  const bool turned = pose.rotation != nodeRotation_;
+  if (!moved && !turned) return;
+  // Only what code changed is taken from the node: a body placed exactly keeps its position
+  // when only the node's turn changed (the node's world position is a rounded copy of it).
+  if (moved) nodePosition_ = bodyPosition_ = position;
+  if (turned) {
+    nodeRotation_ = pose.rotation;
+    bodyAngle_ = pose.angleZ();
+  }
+  body_->SetTransform(b2Vec2(bodyPosition_.x, bodyPosition_.y), bodyAngle_);
 }
 
 void Rigidbody2D::writeBackAfterStep() {

@@ -291,3 +291,42 @@ TEST(PhysicsContacts, CollidersBelowARigidbodyRideOnItAndReportToBothNodes) {
   EXPECT_EQ(arm->getComponent<engine::CircleCollider2D>()->attachedRigidbody(), nullptr);
   ASSERT_EQ(scene.physics().overlapBox({3, 0}, {0.1f, 0.1f}).size(), 2u);
 }
+
+TEST(PhysicsBodies, PlacedBodyKeepsTheNodeTurnSetByCodeUnderATransformedParent) {
+  Scene scene;
+  scene.time().setFixedDeltaTime(1.0f / 60);
+  Node* container = scene.createNode("Balls");
+  container->setPosition({1, 2, 3});
+  container->setEulerAngles({0, 0, 30});
+  container->setLocalScale({2, 2, 2});
+  Node* ball = makeBall(scene, "Ball", {0, 0});
+  ball->setParent(container);
+  auto* body = ball->getComponent<engine::Rigidbody2D>();
+  for (int i = 1; i <= 10; ++i) {
+    body->setVelocity({0, 0});
+    body->setPosition({0.1f * i, -1});
+    ball->setRotation(engine::angleAxis(9.0f * i, {0, 0, 1}));
+    scene.runFrame(kFrame);
+  }
+  EXPECT_NEAR(ball->position().x, 1.0f, 1e-5);
+  EXPECT_NEAR(ball->position().y, -1.0f, 1e-5);
+  EXPECT_NEAR(ball->position().z, 0.0f, 1e-5);  // the z it had
+  EXPECT_NEAR(ball->eulerAngles().z, 90.0f, 1e-3);
+  EXPECT_NEAR(body->rotation(), 90.0f, 1e-3);
+  EXPECT_EQ(body->position(), Vec2(1.0f, -1.0f));
+}
+
+TEST(PhysicsBodies, KinematicBodyMovedByVelocityCarriesItsNode) {
+  Scene scene;
+  scene.time().setFixedDeltaTime(0.02f);
+  Node* node = makeBall(scene, "Platform", {0, 0});
+  auto* body = node->getComponent<engine::Rigidbody2D>();
+  body->setBodyType(engine::Rigidbody2D::BodyType::Kinematic);
+  body->setVelocity({1, 0.5f});
+  body->setAngularVelocity(90);
+  for (int i = 0; i < 50; ++i) scene.runFrame(0.02f);  // one second
+  EXPECT_NEAR(node->position().x, 1.0f, 1e-4);
+  EXPECT_NEAR(node->position().y, 0.5f, 1e-4);
+  EXPECT_NEAR(node->eulerAngles().z, 90.0f, 1e-2);
+  EXPECT_NEAR(body->angularVelocity(), 90.0f, 1e-3);
+}
