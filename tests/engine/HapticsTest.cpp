@@ -35,11 +35,13 @@ TEST(ControllerHaptics, StrongerImpactsRumbleHarderAndLonger) {
   EXPECT_LT(medium.milliseconds, heavy.milliseconds);
 }
 
-// Test machines have no controller: impacts must be dropped quietly, and the subsystem released.
-TEST(ControllerHaptics, ImpactsWithoutAControllerAreDropped) {
+// Test machines usually have no controller: then impacts are dropped quietly.
+TEST(ControllerHaptics, RumblesTheControllerThereIsOrNothing) {
   engine::ControllerHaptics haptics;
   for (auto s : {HapticStrength::Light, HapticStrength::Medium, HapticStrength::Heavy}) haptics.impact(s);
-  if (!haptics.hasController()) EXPECT_EQ(SDL_NumJoysticks(), 0);
+  bool anyController = false;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) anyController = anyController || SDL_IsGameController(i);
+  EXPECT_EQ(haptics.hasController(), anyController);
 }
 
 }  // namespace
