@@ -120,7 +120,8 @@ TEST(AudioClip, GlideRisesInPitchAndNoiseFollowsItsSeed) {
   glide.seconds = 1.0f;
   glide.startHz = 200;
   glide.endHz = 1000;
-  const auto& s = AudioClip::synthesise(glide).samples();
+  const AudioClip clip = AudioClip::synthesise(glide);
+  const auto& s = clip.samples();
   auto crossingsIn = [&](size_t from, size_t to) {
     int n = 0;
     for (size_t i = from + 1; i < to; ++i) n += (s[i - 1] < 0) != (s[i] < 0);
