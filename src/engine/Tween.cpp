@@ -89,7 +89,7 @@ Node* Tween::targetNode() const {
 }
 
 void Tween::step(float dt) {
-  if (dead_) return;
+  if (dead_ || completed_) return;
   if (!targetAlive()) {
     dead_ = true;
     return;
@@ -119,10 +119,10 @@ void Tween::step(float dt) {
 }
 
 void Tween::kill(bool complete) {
-  if (dead_) return;
-  if (complete && !completed_ && !endless() && targetAlive()) return finish();
-  // A kill that reaches a tween in the middle of its own completion lets that completion end.
-  if (complete && completed_) return;
+  // Nothing to do for a tween that is over or in the middle of its own completion (a kill from
+  // inside that completion's chain): it ends when the completion returns.
+  if (dead_ || completed_) return;
+  if (complete && !endless() && targetAlive()) return finish();
   dead_ = true;
 }
 
@@ -159,6 +159,9 @@ void Tween::begin() {
         axis_ = s > 1e-6f ? Vec3(turn.x, turn.y, turn.z) / s : Vec3(0, 0, 1);
       } else if (rotateMode_ == RotateMode::FastBeyond360) {
         from_ = eulerFromQuat(fromRotation_);
+        // Angles a hair below 360 are 0 with rounding noise; taken literally they would add a turn.
+        for (int i = 0; i < 3; ++i)
+          if (from_[i] > 360 - 1e-3f) from_[i] -= 360;
         change_ = end_ - from_;
       }
       return;
@@ -189,15 +192,18 @@ double Tween::finalProgress() const {
 
 void Tween::finish() {
   completed_ = true;
+  struct End {
+    bool& dead;
+    ~End() { dead = true; }
+  } end{dead_};
   if (!started_) begin();
   apply(finalProgress());
   runUpdate();
-  if (!dead_ && targetAlive() && onComplete_) {
+  if (targetAlive() && onComplete_) {
     auto fn = std::move(onComplete_);
     onComplete_ = nullptr;
     fn();
   }
-  dead_ = true;
 }
 
 void Tween::runUpdate() {

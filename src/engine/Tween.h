@@ -64,7 +64,8 @@ class Tween {
   // Runs once, after the last play or when a kill completes the tween, never for a tween that
   // plays for ever or whose target was destroyed.
   Tween& onComplete(std::function<void()> fn);
-  // Runs after every change of the value (every frame while playing, and at completion).
+  // Runs after every change of the value (every frame while playing, and at completion); it is
+  // not re-entered when it kills its own tween.
   Tween& onUpdate(std::function<void()> fn);
   // True: advances by real time, ignoring the global time scale (it plays on at time scale 0).
   Tween& setRealTime(bool realTime = true);
@@ -81,8 +82,9 @@ class Tween {
   bool endless() const { return loops_ < 0; }
   // True once the delay has passed and the start value was taken.
   bool started() const { return started_; }
-  // False once the tween completed or was killed, or its target (or owner) was destroyed.
-  bool alive() const { return !dead_ && targetAlive(); }
+  // False once the tween was killed, its completion began, or its target (or owner) was
+  // destroyed.
+  bool alive() const { return !dead_ && !completed_ && targetAlive(); }
   // The node this tween animates: the target node, or the node of a target component or owner
   // component; null for a float tween without such an owner.
   Node* targetNode() const;
@@ -93,10 +95,12 @@ class Tween {
   Tween(Property property, TweenHandle handle, Ref<Object> target, float duration);
 
   bool targetAlive() const { return !hasTarget_ || target_.get() != nullptr; }
+  // Over for good: its slot may be freed (never while its completion runs).
+  bool ended() const { return dead_ || (!completed_ && !targetAlive()); }
   // Advances by `dt` seconds of its time base; applies the value and runs the callbacks.
   void step(float dt);
   // Ends the tween: with `complete`, writes the final value and runs the completion first (unless
-  // it plays for ever, already completed or lost its target).
+  // it plays for ever or lost its target). Does nothing once the completion has begun.
   void kill(bool complete);
   void begin();
   void finish();

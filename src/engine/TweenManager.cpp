@@ -161,7 +161,7 @@ void TweenManager::sweep() {
     std::size_t out = 0;
     for (std::uint32_t index : *list) {
       Slot& slot = slots_[index];
-      if (slot.tween->alive()) {
+      if (!slot.tween->ended()) {
         (*list)[out++] = index;
         continue;
       }
