@@ -140,6 +140,9 @@ Opened openFile(const std::filesystem::path& file) {
   if (rc != SQLITE_OK) return {nullptr, Verdict::Unavailable, describe(raw, rc)};
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, 2000);
+  // Until the file is known to be sound, closing must leave it and its journal as they are, so
+  // that a broken file is kept exactly as found.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   Opened opened = validate(std::move(db));
   if (opened.verdict != Verdict::Ok) return opened;
@@ -167,7 +170,33 @@ Opened openFile(const std::filesystem::path& file) {
                  "' instead of the write-ahead journal");
   journal.reset();
   sqlite3_exec(raw, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return opened;
+}
+
+// Opens the file for reading only, as an unchanging file (no locks, no journal files), to recover
+// what it holds when it cannot be opened for writing. A journal left by a crash is not read.
+SqliteStore::Database openForCopy(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[static_cast<unsigned char>(c) >> 4];
+      uri += hex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  SqliteStore::Database db(raw);
+  if (rc != SQLITE_OK) return nullptr;
+  Opened opened = validate(std::move(db));
+  return opened.verdict == Verdict::Ok ? std::move(opened.db) : nullptr;
 }
 
 std::string timestamp() {
@@ -272,6 +301,7 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
   if (opened.verdict != Verdict::Ok) {
     Log::error("Cannot use the save file '", file_.string(), "' (", opened.reason,
                "); progress will not be saved this run");
+    if (!opened.db) opened.db = openForCopy(file_);
     openFallback(opened.db.get());
     return;
   }
