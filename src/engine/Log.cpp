@@ -13,6 +13,7 @@ std::atomic<Log::Level> threshold_{Log::Level::Info};
 // The captures alive now, guarded by captureMutex. A capture adds and removes itself.
 std::mutex captureMutex;
 std::vector<Log::Capture*> captures;
+std::atomic<int> captureCount{0};  // captures.size(), readable without the lock
 
 std::string prefixed(Log::Level level, std::string_view text) {
   std::string line = "[";
@@ -27,11 +28,7 @@ std::string prefixed(Log::Level level, std::string_view text) {
 void Log::setThreshold(Level level) { threshold_ = level; }
 Log::Level Log::threshold() { return threshold_; }
 
-bool Log::enabled(Level level) {
-  if (level >= threshold_) return true;
-  std::lock_guard lock(captureMutex);
-  return !captures.empty();
-}
+bool Log::enabled(Level level) { return level >= threshold_ || captureCount > 0; }
 
 void Log::write(Level level, std::string_view text) {
   std::lock_guard lock(captureMutex);
@@ -48,10 +45,14 @@ void Log::write(Level level, std::string_view text) {
 
 const char* Log::levelName(Level level) {
   switch (level) {
-    case Level::Debug: return "debug";
-    case Level::Info: return "info";
-    case Level::Warning: return "warning";
-    case Level::Error: return "error";
+    case Level::Debug:
+      return "debug";
+    case Level::Info:
+      return "info";
+    case Level::Warning:
+      return "warning";
+    case Level::Error:
+      return "error";
   }
   return "?";
 }
@@ -65,11 +66,13 @@ std::optional<Log::Level> Log::parseLevel(std::string_view name) {
 Log::Capture::Capture() {
   std::lock_guard lock(captureMutex);
   captures.push_back(this);
+  captureCount = static_cast<int>(captures.size());
 }
 
 Log::Capture::~Capture() {
   std::lock_guard lock(captureMutex);
   std::erase(captures, this);
+  captureCount = static_cast<int>(captures.size());
 }
 
 void Log::Capture::record(Level level, std::string_view text) {
@@ -93,9 +96,9 @@ bool Log::Capture::contains(Level level, std::string_view text) const {
 
 std::size_t Log::Capture::count(std::string_view text) const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& line) {
-    return line.text.find(text) != std::string::npos;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(lines_.begin(), lines_.end(),
+                    [&](const Line& line) { return line.text.find(text) != std::string::npos; }));
 }
 
 std::string Log::Capture::text() const {

@@ -33,15 +33,23 @@ class Log {
 
   // Each argument is streamed in turn: Log::info("balls: ", count).
   template <class... Args>
-  static void debug(const Args&... args) { format(Level::Debug, args...); }
+  static void debug(const Args&... args) {
+    format(Level::Debug, args...);
+  }
   template <class... Args>
-  static void info(const Args&... args) { format(Level::Info, args...); }
+  static void info(const Args&... args) {
+    format(Level::Info, args...);
+  }
   template <class... Args>
-  static void warning(const Args&... args) { format(Level::Warning, args...); }
+  static void warning(const Args&... args) {
+    format(Level::Warning, args...);
+  }
   template <class... Args>
-  static void error(const Args&... args) { format(Level::Error, args...); }
+  static void error(const Args&... args) {
+    format(Level::Error, args...);
+  }
 
-  static const char* levelName(Level level);                    // "debug", "info", ...
+  static const char* levelName(Level level);                      // "debug", "info", ...
   static std::optional<Level> parseLevel(std::string_view name);  // inverse of levelName
 
   // Records the lines written while it lives. Captures may nest; each records every line.

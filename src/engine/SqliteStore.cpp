@@ -123,10 +123,21 @@ Opened validate(SqliteStore::Database db) {
       return fail(rc, "cannot create the store table: " + reason);
     }
   } else if (id != applicationId) {
-    return failInvalid("it is a database of another program (application id " +
-                       std::to_string(id) + ")");
+    return failInvalid("it is a database of another program (application id " + std::to_string(id) +
+                       ")");
   } else if (version != schemaVersion) {
     return failInvalid("unknown store layout version " + std::to_string(version));
+  }
+  // The statements the store runs are compiled against the table: this checks its columns.
+  for (const char* sql : {selectSql, upsertSql, deleteSql}) {
+    sqlite3_stmt* probeRaw = nullptr;
+    rc = sqlite3_prepare_v2(raw, sql, -1, &probeRaw, nullptr);
+    SqliteStore::Statement probe(probeRaw);
+    if (rc != SQLITE_OK) {
+      if (classify(rc) == Verdict::Unavailable && (rc & 0xff) != SQLITE_ERROR)
+        return fail(rc, describe(raw, rc));
+      return failInvalid("the store table is missing or has other columns: " + describe(raw, rc));
+    }
   }
   result.db = std::move(db);
   return result;
@@ -134,8 +145,8 @@ Opened validate(SqliteStore::Database db) {
 
 Opened openFile(const std::filesystem::path& file) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   SqliteStore::Database db(raw);  // SQLite hands back a handle even when opening fails
   if (rc != SQLITE_OK) return {nullptr, Verdict::Unavailable, describe(raw, rc)};
   sqlite3_extended_result_codes(raw, 1);
@@ -161,8 +172,8 @@ Opened openFile(const std::filesystem::path& file) {
   SqliteStore::Statement journal(journalRaw);
   if (journalRc == SQLITE_OK) journalRc = sqlite3_step(journalRaw);
   if (journalRc != SQLITE_ROW) {
-    return {nullptr, classify(journalRc), "cannot switch to the write-ahead journal: " +
-                                              describe(raw, journalRc)};
+    return {nullptr, classify(journalRc),
+            "cannot switch to the write-ahead journal: " + describe(raw, journalRc)};
   }
   const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journalRaw, 0));
   if (!mode || std::strcmp(mode, "wal") != 0)
@@ -192,7 +203,8 @@ SqliteStore::Database openForCopy(const std::filesystem::path& file) {
   }
   uri += "?immutable=1";
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int rc =
+      sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   SqliteStore::Database db(raw);
   if (rc != SQLITE_OK) return nullptr;
   Opened opened = validate(std::move(db));
@@ -253,10 +265,10 @@ int bindBytes(sqlite3_stmt* statement, int index, std::string_view bytes, bool a
   if (bytes.empty())  // a null pointer would bind NULL, not an empty value
     return asText ? sqlite3_bind_text(statement, index, "", 0, SQLITE_STATIC)
                   : sqlite3_bind_zeroblob(statement, index, 0);
-  return asText ? sqlite3_bind_text(statement, index, bytes.data(),
-                                    static_cast<int>(bytes.size()), SQLITE_TRANSIENT)
-                : sqlite3_bind_blob(statement, index, bytes.data(),
-                                    static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  return asText ? sqlite3_bind_text(statement, index, bytes.data(), static_cast<int>(bytes.size()),
+                                    SQLITE_TRANSIENT)
+                : sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()),
+                                    SQLITE_TRANSIENT);
 }
 
 constexpr std::size_t maxBytes = INT_MAX;
@@ -322,7 +334,8 @@ void SqliteStore::openFallback(sqlite3* readableCopy) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(raw);
-  if (rc != SQLITE_OK) throw std::runtime_error("cannot open an in-memory store: " + describe(raw, rc));
+  if (rc != SQLITE_OK)
+    throw std::runtime_error("cannot open an in-memory store: " + describe(raw, rc));
   bool copied = false;
   if (readableCopy) {
     sqlite3_backup* backup = sqlite3_backup_init(raw, "main", readableCopy, "main");
@@ -352,7 +365,7 @@ void SqliteStore::prepareStatements() {
   auto prepare = [this](const char* sql) {
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK)  // only when out of memory: the table was checked at opening
       throw std::runtime_error("store statement rejected: " + describe(db_.get(), rc));
     return Statement(raw);
   };
@@ -408,7 +421,8 @@ void SqliteStore::put(std::string_view key, const int* intValue,
   if (rc == SQLITE_OK)
     rc = intValue ? sqlite3_bind_int(statement, 2, *intValue) : sqlite3_bind_null(statement, 2);
   if (rc == SQLITE_OK)
-    rc = stringValue ? bindBytes(statement, 3, *stringValue, false) : sqlite3_bind_null(statement, 3);
+    rc = stringValue ? bindBytes(statement, 3, *stringValue, false)
+                     : sqlite3_bind_null(statement, 3);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) reportWriteFailure("save", key);
 }

@@ -66,14 +66,14 @@ TYPED_TEST(KeyValueStoreTest, IntsComeBackExactly) {
 TYPED_TEST(KeyValueStoreTest, TextComesBackByteForByte) {
   const std::string texts[] = {
       "Player",
-      "",                                   // empty is a value, not an absence
-      "关卡 12 球",                          // Chinese
-      "🎯🔥👍🏽 e\xCC\x81",                   // emoji, skin-tone modifier, combining accent
+      "",                            // empty is a value, not an absence
+      "关卡 12 球",                  // Chinese
+      "🎯🔥👍🏽 e\xCC\x81",  // emoji, skin-tone modifier, combining accent
       "'); DROP TABLE store; --",
-      "\" OR 1=1; -- ?1 :key @x $y %_",      // quotes, parameter markers, LIKE wildcards
-      std::string("before\0after", 12),     // embedded NUL
-      "\xFF\xFE not UTF-8 \xC3",            // invalid UTF-8 still round-trips
-      std::string(200000, 'x'),             // long
+      "\" OR 1=1; -- ?1 :key @x $y %_",  // quotes, parameter markers, LIKE wildcards
+      std::string("before\0after", 12),  // embedded NUL
+      "\xFF\xFE not UTF-8 \xC3",         // invalid UTF-8 still round-trips
+      std::string(200000, 'x'),          // long
   };
   KeyValueStore& store = *this->store;
   for (const std::string& text : texts) {

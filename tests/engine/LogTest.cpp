@@ -25,8 +25,9 @@ TEST_F(LogTest, CaptureRecordsEveryLevelWithItsTextWhateverTheThreshold) {
   EXPECT_TRUE(cap.contains(Log::Level::Info, "balls: 3, power 1.5"));
   EXPECT_FALSE(cap.contains(Log::Level::Error, "careful"));
   EXPECT_EQ(cap.count("a"), 3u);  // balls, balls, careful
-  EXPECT_EQ(cap.text(),
-            "[debug] Too much balls\n[info] balls: 3, power 1.5\n[warning] careful\n[error] broken\n");
+  EXPECT_EQ(
+      cap.text(),
+      "[debug] Too much balls\n[info] balls: 3, power 1.5\n[warning] careful\n[error] broken\n");
   cap.clear();
   EXPECT_FALSE(cap.contains("broken"));
 }
@@ -72,7 +73,8 @@ TEST_F(LogTest, CaptureKeepsStderrQuietAndEnablesEveryLevel) {
 }
 
 TEST_F(LogTest, LevelNamesParseBack) {
-  for (Log::Level level : {Log::Level::Debug, Log::Level::Info, Log::Level::Warning, Log::Level::Error})
+  for (Log::Level level :
+       {Log::Level::Debug, Log::Level::Info, Log::Level::Warning, Log::Level::Error})
     EXPECT_EQ(Log::parseLevel(Log::levelName(level)), level);
   EXPECT_EQ(Log::parseLevel("verbose"), std::nullopt);
   EXPECT_EQ(Log::parseLevel("Info"), std::nullopt);

@@ -20,8 +20,8 @@ TEST(Random, FloatRangesIncludeBothEndsExactly) {
   struct Case {
     float min, max;
   };
-  const Case cases[] = {{0.0f, 1.0f}, {0.1f, 0.3f}, {-3.5f, 7.25f}, {5.0f, -2.0f},
-                        {-FLT_MAX, FLT_MAX}, {1e-7f, 1e-7f}};
+  const Case cases[] = {{0.0f, 1.0f},  {0.1f, 0.3f},        {-3.5f, 7.25f},
+                        {5.0f, -2.0f}, {-FLT_MAX, FLT_MAX}, {1e-7f, 1e-7f}};
   for (const Case& c : cases) {
     EXPECT_EQ(Random(seedDrawingMin).range(c.min, c.max), c.min) << c.min << ".." << c.max;
     EXPECT_EQ(Random(seedDrawingMax).range(c.min, c.max), c.max) << c.min << ".." << c.max;
@@ -55,10 +55,7 @@ TEST(Random, IntRangesExcludeTheTop) {
     std::set<int> outcomes;  // every value that must come up, and nothing else
   };
   const Case cases[] = {
-      {0, 1, {0}},
-      {5, 5, {5}},
-      {0, 3, {0, 1, 2}},
-      {-2, 2, {-2, -1, 0, 1}},
+      {0, 1, {0}},        {5, 5, {5}}, {0, 3, {0, 1, 2}}, {-2, 2, {-2, -1, 0, 1}},
       {3, 0, {1, 2, 3}},  // reversed: the max end is still the one never drawn
       {-1, -3, {-2, -1}},
   };

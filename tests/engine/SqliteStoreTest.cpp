@@ -1,8 +1,7 @@
 // The SQLite store's own duties: persistence, write-through, and surviving bad files and places.
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -21,7 +20,9 @@ namespace {
 // An independent connection, to see the file as another program would.
 class RawDb {
  public:
-  explicit RawDb(const fs::path& file) { sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr); }
+  explicit RawDb(const fs::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  }
   ~RawDb() { sqlite3_close_v2(db_); }
   RawDb(const RawDb&) = delete;
   RawDb& operator=(const RawDb&) = delete;
@@ -49,7 +50,8 @@ std::vector<fs::path> movedAsideFiles(const fs::path& folder) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("tugshot.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+    if (name.starts_with("tugshot.db.corrupt-") && !name.ends_with("-wal") &&
+        !name.ends_with("-shm"))
       found.push_back(entry.path());
   }
   return found;
@@ -69,7 +71,8 @@ TEST(SqliteStore, ValuesSurviveClosingAndReopening) {
     store->deleteKey("Elo");
   }
   EXPECT_TRUE(fs::exists(folder / "tugshot.db"));
-  EXPECT_EQ(RawDb(folder / "tugshot.db").column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+  EXPECT_EQ(RawDb(folder / "tugshot.db").column("PRAGMA journal_mode"),
+            std::vector<std::string>{"wal"});
 
   auto store = SqliteStore::openInFolder(folder);
   EXPECT_EQ(store->getInt("Level", 1), 12);
@@ -85,9 +88,11 @@ TEST(SqliteStore, EverySetIsCommittedAtOnce) {
   SqliteStore store(dir / "tugshot.db");
   RawDb other(dir / "tugshot.db");
   store.setInt("Sound", 0);
-  EXPECT_EQ(other.column("SELECT int_value FROM store WHERE key = 'Sound'"), std::vector<std::string>{"0"});
+  EXPECT_EQ(other.column("SELECT int_value FROM store WHERE key = 'Sound'"),
+            std::vector<std::string>{"0"});
   store.setString("Sound", "off");
-  EXPECT_EQ(other.column("SELECT string_value FROM store WHERE key = 'Sound'"), std::vector<std::string>{"off"});
+  EXPECT_EQ(other.column("SELECT string_value FROM store WHERE key = 'Sound'"),
+            std::vector<std::string>{"off"});
 }
 
 TEST(SqliteStore, InjectionTextIsStoredVerbatimAndTheTableStaysIntact) {
@@ -101,7 +106,8 @@ TEST(SqliteStore, InjectionTextIsStoredVerbatimAndTheTableStaysIntact) {
     store.deleteKey("' OR '1'='1");
   }
   RawDb raw(dir / "tugshot.db");
-  EXPECT_EQ(raw.column("SELECT name FROM sqlite_master WHERE type = 'table'"), std::vector<std::string>{"store"});
+  EXPECT_EQ(raw.column("SELECT name FROM sqlite_master WHERE type = 'table'"),
+            std::vector<std::string>{"store"});
   EXPECT_EQ(raw.column("SELECT count(*) FROM store"), std::vector<std::string>{"3"});
   EXPECT_EQ(raw.column("SELECT CAST(string_value AS TEXT) FROM store WHERE key LIKE 'x%'"),
             std::vector<std::string>{attack});
@@ -125,14 +131,21 @@ const BadFile badFiles[] = {
      [](const fs::path& file) {
        RawDb(file).exec("CREATE TABLE scores (name TEXT, points INTEGER)");
      }},
+    {"store table with other columns",
+     [](const fs::path& file) {
+       SqliteStore(file).setInt("Level", 4);
+       RawDb(file).exec("DROP TABLE store; CREATE TABLE store (key TEXT, value TEXT)");
+     }},
     {"damaged pages",
      [](const fs::path& file) {
        {
          SqliteStore store(file);
-         for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(100, 'v'));
+         for (int i = 0; i < 400; ++i)
+           store.setString("key" + std::to_string(i), std::string(100, 'v'));
        }
        std::string bytes = support::readBytes(file);
-       for (std::size_t i = 4096 + 8; i < bytes.size() - 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+       for (std::size_t i = 4096 + 8; i < bytes.size() - 4096; ++i)
+         bytes[i] = static_cast<char>(0xA5);
        support::writeBytes(file, bytes);
      }},
 };
@@ -182,7 +195,8 @@ TEST(SqliteStore, BadFilesMovedAsideTwiceInASecondKeepBothCopies) {
   const fs::path file = dir / "tugshot.db";
   Log::Capture log;
   support::writeBytes(file, std::string(3000, 'a'));
-  support::writeBytes(dir / "tugshot.db-wal", std::string(3000, 'w'));  // its stale journal goes along
+  support::writeBytes(dir / "tugshot.db-wal",
+                      std::string(3000, 'w'));  // its stale journal goes along
   const auto first = SqliteStore(file).movedAsideTo();
   support::writeBytes(file, std::string(3000, 'b'));
   const auto second = SqliteStore(file).movedAsideTo();
