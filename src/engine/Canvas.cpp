@@ -1,0 +1,113 @@
+#include "engine/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/Node.h"
+#include "engine/RectMask.h"
+#include "engine/RectTransform.h"
+#include "engine/UIGraphic.h"
+
+namespace engine {
+
+namespace {
+
+using Layout = RectTransform::Layout;
+
+Layout layoutOf(const Node& node, const Layout& parent, bool root) {
+  const RectTransform* rt = node.getComponent<RectTransform>();
+  if (!rt) return parent;  // a plain node inside the UI takes its parent's place
+  return root ? rt->layout() : rt->layoutIn(parent);
+}
+
+const RectMask* maskOf(const Node& node) {
+  const RectMask* mask = node.getComponent<RectMask>();
+  return mask && mask->isActiveAndEnabled() ? mask : nullptr;
+}
+
+void drawNode(const Node& node, const Layout& parent, bool root, const glm::mat3& viewport, Painter& painter) {
+  const Layout layout = layoutOf(node, parent, root);
+  const glm::mat3 toScreen = viewport * layout.toCanvas;
+  for (const auto& c : node.components())
+    if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->isActiveAndEnabled()) g->draw(painter, toScreen, layout.rect);
+  const bool clip = maskOf(node) != nullptr;
+  if (clip) painter.pushClip(RectTransform::bounds(toScreen, layout.rect));
+  for (size_t i = 0; i < node.children().size(); ++i) {
+    const Node& child = *node.children()[i];
+    if (child.activeSelf()) drawNode(child, layout, false, viewport, painter);
+  }
+  if (clip) painter.popClip();
+}
+
+void raycastNode(const Node& node, const Layout& parent, bool root, Vec2 point, std::vector<UIGraphic*>& out) {
+  const Layout layout = layoutOf(node, parent, root);
+  bool inside = false, tested = false;
+  const auto hit = [&] {
+    if (!tested) inside = RectTransform::contains(layout, point), tested = true;
+    return inside;
+  };
+  for (const auto& c : node.components())
+    if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->raycastTarget() && g->isActiveAndEnabled() && hit())
+      out.push_back(g);
+  if (maskOf(node) && !hit()) return;
+  for (const auto& child : node.children())
+    if (child->activeSelf()) raycastNode(*child, layout, false, point, out);
+}
+
+}  // namespace
+
+void Canvas::awake() { fitRoot(); }
+
+void Canvas::setReferenceResolution(Vec2 reference) {
+  reference_ = reference;
+  fitRoot();
+}
+
+void Canvas::fitRoot() const {
+  RectTransform* rt = node().getComponent<RectTransform>();
+  if (!rt) rt = node().addComponent<RectTransform>();
+  rt->setSizeDelta(reference_);
+}
+
+float Canvas::scaleFor(int width, int height) const {
+  if (reference_.x <= 0 || reference_.y <= 0) return 0;
+  return std::min(static_cast<float>(width) / reference_.x, static_cast<float>(height) / reference_.y);
+}
+
+Vec2 Canvas::screenToCanvas(Vec2 pixels, int width, int height) const {
+  const float s = scaleFor(width, height);
+  if (s <= 0) return {-1, -1};
+  const Vec2 offset = (Vec2(width, height) - reference_ * s) / 2.0f;
+  return (pixels - offset) / s;
+}
+
+glm::mat3 Canvas::canvasToPainter(int width, int height) const {
+  const float s = scaleFor(width, height);
+  const Vec2 offset = (Vec2(width, height) - reference_ * s) / 2.0f;
+  glm::mat3 m(1.0f);
+  m[0] = Vec3(s, 0, 0);
+  m[1] = Vec3(0, -s, 0);
+  m[2] = Vec3(offset.x, offset.y + reference_.y * s, 1);
+  return m;
+}
+
+bool Canvas::onCanvas(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x <= reference_.x && p.y <= reference_.y; }
+
+void Canvas::draw(Painter& painter) const {
+  if (!isActiveAndEnabled()) return;
+  fitRoot();
+  drawNode(node(), Layout{}, true, canvasToPainter(painter.width(), painter.height()), painter);
+}
+
+void Canvas::raycast(Vec2 canvasPoint, std::vector<UIGraphic*>& out) const {
+  if (!isActiveAndEnabled() || !onCanvas(canvasPoint)) return;
+  fitRoot();
+  raycastNode(node(), Layout{}, true, canvasPoint, out);
+}
+
+void Canvas::drawAll(const Node& root, Painter& painter) {
+  std::vector<Canvas*> canvases;
+  root.getComponentsInChildren(canvases);
+  for (Canvas* c : canvases) c->draw(painter);
+}
+
+}  // namespace engine
