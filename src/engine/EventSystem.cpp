@@ -44,6 +44,8 @@ std::vector<EventSystem::Hit> EventSystem::raycastAll(Vec2 screenPoint) const {
   return hits;
 }
 
+InputField* EventSystem::focusedField() const { return focused_.get(); }
+
 bool EventSystem::isPointerOverUI() const { return !raycastAll(scene().input().pointerPosition()).empty(); }
 
 void EventSystem::update() {

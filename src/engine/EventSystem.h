@@ -43,7 +43,7 @@ class EventSystem : public Component {
   void setDragThreshold(float units) { dragThreshold_ = units; }
 
   // The field receiving text; the window runner sends typed text to it.
-  InputField* focusedField() const { return focused_.get(); }
+  InputField* focusedField() const;
   void setFocus(InputField* field);
   void clearFocus();
 
