@@ -18,7 +18,7 @@ void Button::removeListener(int id) {
 
 void Button::setInteractable(bool interactable) {
   interactable_ = interactable;
-  if (!interactable_) pressed_ = false;
+  if (!interactable_) held_ = false;
   refreshTint();
 }
 
@@ -39,20 +39,34 @@ void Button::click() {
     if (e.listener) e.listener();
 }
 
-void Button::setPressed(bool pressed) {
-  pressed_ = pressed && interactable_;
+void Button::pointerDown() {
+  held_ = interactable_;
+  over_ = true;
   refreshTint();
 }
 
-void Button::onDisable() {
-  pressed_ = false;
+void Button::pointerOver(bool over) {
+  over_ = over;
   refreshTint();
 }
+
+void Button::pointerUp(bool over) {
+  const bool clicked = held_ && over;
+  cancelPress();
+  if (clicked) click();
+}
+
+void Button::cancelPress() {
+  held_ = over_ = false;
+  refreshTint();
+}
+
+void Button::onDisable() { cancelPress(); }
 
 void Button::refreshTint() {
   Image* image = targetGraphic();
   if (!image) return;
-  image->setTint(!interactable_ ? disabled_ : pressed_ ? pressedColor_ : normal_);
+  image->setTint(!interactable_ ? disabled_ : pressed() ? pressedColor_ : normal_);
 }
 
 }  // namespace engine

@@ -36,14 +36,20 @@ class Button : public Component {
   // Calls the listeners in the order they were added, when the button is running and
   // interactable. Listeners added or removed by a listener take effect from the next click.
   void click();
-  // The held look, set by the event system while the pointer holds the button down over it.
-  bool pressed() const { return pressed_; }
-  void setPressed(bool pressed);
+  // Shows the pressed look: held down by the pointer, which is over the button.
+  bool pressed() const { return held_ && over_; }
 
   void onEnable() override { refreshTint(); }
   void onDisable() override;
 
  private:
+  friend class EventSystem;
+  // The pointer's story, told by the event system. A press is forgotten when the button is
+  // disabled or hidden before the release.
+  void pointerDown();
+  void pointerOver(bool over);
+  void pointerUp(bool over);
+  void cancelPress();
   void refreshTint();
 
   struct Entry {
@@ -53,7 +59,8 @@ class Button : public Component {
   std::vector<Entry> listeners_;
   int nextId_ = 1;
   bool interactable_ = true;
-  bool pressed_ = false;
+  bool held_ = false;
+  bool over_ = false;
   Ref<Image> target_;
   bool targetSet_ = false;
   Color normal_{1, 1, 1, 1};

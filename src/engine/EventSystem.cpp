@@ -65,7 +65,7 @@ void EventSystem::update() {
 
 void EventSystem::onDisable() {
   clearFocus();
-  if (Button* b = pressedButton_.get()) b->setPressed(false);
+  if (Button* b = pressedButton_.get()) b->cancelPress();
   if (ScrollView* s = dragging_.get()) s->endDrag();
   pressedButton_.reset();
   dragCandidate_.reset();
@@ -112,7 +112,7 @@ void EventSystem::press(Vec2 screen) {
 
   if (Button* b = runningInParent<Button>(target); b && b->interactable()) {
     pressedButton_ = b;
-    b->setPressed(true);
+    b->pointerDown();
   }
   dragCandidate_ = runningInParent<ScrollView>(target);
   pressScreen_ = screen;
@@ -128,7 +128,7 @@ void EventSystem::hold(Vec2 screen) {
     const Vec2 from = toCanvasOf(*s, pressScreen_), to = toCanvasOf(*s, screen);
     if (glm::length(to - from) > dragThreshold_) {
       // The press becomes a drag: the button under it will not be clicked.
-      if (Button* b = pressedButton_.get()) b->setPressed(false);
+      if (Button* b = pressedButton_.get()) b->cancelPress();
       pressedButton_.reset();
       dragCandidate_.reset();
       dragging_ = s;
@@ -137,7 +137,7 @@ void EventSystem::hold(Vec2 screen) {
       return;
     }
   }
-  if (Button* b = pressedButton_.get()) b->setPressed(buttonUnder(screen) == b);
+  if (Button* b = pressedButton_.get()) b->pointerOver(buttonUnder(screen) == b);
 }
 
 void EventSystem::release(Vec2 screen) {
@@ -146,10 +146,7 @@ void EventSystem::release(Vec2 screen) {
   pressedButton_.reset();
   dragCandidate_.reset();
   dragging_.reset();
-  if (Button* b = pressed.get()) {
-    b->setPressed(false);
-    if (buttonUnder(screen) == b) b->click();
-  }
+  if (Button* b = pressed.get()) b->pointerUp(buttonUnder(screen) == b);
 }
 
 void EventSystem::setFocus(InputField* field) {
