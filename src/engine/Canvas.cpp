@@ -104,10 +104,18 @@ void Canvas::raycast(Vec2 canvasPoint, std::vector<UIGraphic*>& out) const {
   raycastNode(node(), Layout{}, true, canvasPoint, out);
 }
 
-void Canvas::drawAll(const Node& root, Painter& painter) {
+std::vector<Canvas*> Canvas::topLevel(const Node& root) {
   std::vector<Canvas*> canvases;
   root.getComponentsInChildren(canvases);
-  for (Canvas* c : canvases) c->draw(painter);
+  std::erase_if(canvases, [](const Canvas* c) {
+    const Node* parent = c->node().parent();
+    return parent && parent->getComponentInParent<Canvas>() != nullptr;
+  });
+  return canvases;
+}
+
+void Canvas::drawAll(const Node& root, Painter& painter) {
+  for (const Canvas* c : topLevel(root)) c->draw(painter);
 }
 
 }  // namespace engine

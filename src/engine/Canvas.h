@@ -36,7 +36,10 @@ class Canvas : public Component {
   // graphics that are raycast targets, not cut away by a rect mask above them.
   void raycast(Vec2 canvasPoint, std::vector<UIGraphic*>& out) const;
 
-  // Draws every active canvas under `root`, in hierarchy order.
+  // The canvases under `root` that are not inside another canvas (which draws them), in
+  // hierarchy order.
+  static std::vector<Canvas*> topLevel(const Node& root);
+  // Draws every top-level canvas under `root`, in hierarchy order.
   static void drawAll(const Node& root, Painter& painter);
 
   void awake() override;

@@ -33,10 +33,8 @@ EventSystem* EventSystem::of(Scene& scene) {
 
 std::vector<EventSystem::Hit> EventSystem::raycastAll(Vec2 screenPoint) const {
   Input& input = scene().input();
-  std::vector<Canvas*> canvases;
-  scene().root().getComponentsInChildren(canvases);
   std::vector<UIGraphic*> drawOrder;
-  for (const Canvas* c : canvases)
+  for (const Canvas* c : Canvas::topLevel(scene().root()))
     c->raycast(c->screenToCanvas(screenPoint, input.screenWidth(), input.screenHeight()), drawOrder);
   std::vector<Hit> hits;
   hits.reserve(drawOrder.size());

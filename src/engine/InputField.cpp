@@ -73,7 +73,7 @@ void InputField::insertText(std::string_view utf8) {
 }
 
 void InputField::backspace() {
-  if (!interactable_ || text_.empty()) return;
+  if (!interactable_ || text_.empty() || !composition_.empty()) return;
   changeTo(text_.substr(0, Utf8::lastCodePointStart(text_)), true);
 }
 

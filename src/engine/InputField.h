@@ -40,8 +40,8 @@ class InputField : public Component {
   void removeValueChangedListener(int id);
 
   // Editing at the end of the text. insertText adds as much of `utf8` as the limit allows and
-  // ends any composition; backspace removes the last code point. Both do nothing when the field
-  // is not interactable.
+  // ends any composition; backspace removes the last code point (not while the IME composes: it
+  // edits its own text then). Both do nothing when the field is not interactable.
   void insertText(std::string_view utf8);
   void backspace();
   // Text being composed in the IME, shown after the text but not part of it.

@@ -155,3 +155,49 @@ TEST(Canvas, RectMaskClipsItsDescendants) {
   EXPECT_EQ(painter.calls[2].kind, PainterLog::Kind::PopClip);
   EXPECT_EQ(painter.calls[3].kind, PainterLog::Kind::Geometry);
 }
+
+TEST(Canvas, CaretFollowsTheEndOfTheTextAndDrawsOnlyWhenAsked) {
+  test::UiScene ui;
+  auto* label = ui.element("Label", 100, 100, 600, 100)->addComponent<engine::Text>();
+  label->setFontSize(40);
+  label->setAlignment(engine::TextAlign::Left);
+  label->setText("ab");
+  PainterLog painter;
+  ui.canvas->draw(painter);
+  ASSERT_EQ(painter.calls.size(), 1u);
+
+  label->setCaretVisible(true);
+  struct Case {
+    engine::TextAlign align;
+    float x;  // the caret's left edge: text is 40 px wide in the recording painter
+  } cases[] = {{engine::TextAlign::Left, 140}, {engine::TextAlign::Center, 420}, {engine::TextAlign::Right, 700}};
+  for (const Case& c : cases) {
+    label->setAlignment(c.align);
+    painter.calls.clear();
+    ui.canvas->draw(painter);
+    ASSERT_EQ(painter.calls.size(), 2u);
+    const engine::Rect caret = PainterLog::bounds(painter.calls[1]);
+    EXPECT_FLOAT_EQ(caret.x, c.x);
+    EXPECT_FLOAT_EQ(caret.h, 40);
+    EXPECT_FLOAT_EQ(caret.y, 1920 - 200 + 30);  // centred vertically in the 100-unit box
+  }
+  // An empty focused field still shows where typing starts.
+  label->setText("");
+  label->setAlignment(engine::TextAlign::Left);
+  painter.calls.clear();
+  ui.canvas->draw(painter);
+  ASSERT_EQ(painter.calls.size(), 1u);
+  EXPECT_FLOAT_EQ(PainterLog::bounds(painter.calls[0]).x, 100);
+}
+
+TEST(Canvas, NestedCanvasIsDrawnOnceByItsParent) {
+  test::UiScene ui;
+  ui.image("Outer", 0, 0, 10, 10);
+  engine::Node* inner = ui.scene.createNode("Inner", &ui.canvas->node());
+  inner->addComponent<engine::Canvas>();
+  ui.image("InnerImage", 0, 0, 10, 10, inner);
+  PainterLog painter;
+  engine::Canvas::drawAll(ui.scene.root(), painter);
+  EXPECT_EQ(painter.calls.size(), 2u);
+  EXPECT_EQ(ui.events->raycastAll({5, 5}).size(), 2u);
+}

@@ -116,6 +116,8 @@ TEST_F(NameField, CompositionShowsAfterTheTextUntilCommitted) {
   field->setComposition("wan");
   EXPECT_EQ(field->text(), "我");
   EXPECT_EQ(label->text(), "我wan");
+  field->backspace();  // the IME's own editing: the committed text stays
+  EXPECT_EQ(field->text(), "我");
   field->insertText("玩");
   EXPECT_EQ(field->composition(), "");
   EXPECT_EQ(label->text(), "我玩");
