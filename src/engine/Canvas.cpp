@@ -24,18 +24,38 @@ const RectMask* maskOf(const Node& node) {
   return mask && mask->isActiveAndEnabled() ? mask : nullptr;
 }
 
-void drawNode(const Node& node, const Layout& parent, bool root, const glm::mat3& viewport, Painter& painter) {
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// `clip` is the rect masks' area so far, in painter pixels; graphics wholly outside it are
+// skipped (their children may still reach inside).
+void drawNode(const Node& node, const Layout& parent, bool root, const glm::mat3& viewport, const Rect* clip,
+              Painter& painter) {
   const Layout layout = layoutOf(node, parent, root);
   const glm::mat3 toScreen = viewport * layout.toCanvas;
-  for (const auto& c : node.components())
-    if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->isActiveAndEnabled()) g->draw(painter, toScreen, layout.rect);
-  const bool clip = maskOf(node) != nullptr;
-  if (clip) painter.pushClip(RectTransform::bounds(toScreen, layout.rect));
+  const Rect bounds = RectTransform::bounds(toScreen, layout.rect);
+  if (!clip || overlaps(bounds, *clip))
+    for (const auto& c : node.components())
+      if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->isActiveAndEnabled())
+        g->draw(painter, toScreen, layout.rect);
+  const bool masked = maskOf(node) != nullptr;
+  Rect inner;
+  if (masked) {
+    inner = clip ? intersection(*clip, bounds) : bounds;
+    painter.pushClip(bounds);
+  }
   for (size_t i = 0; i < node.children().size(); ++i) {
     const Node& child = *node.children()[i];
-    if (child.activeSelf()) drawNode(child, layout, false, viewport, painter);
+    if (child.activeSelf()) drawNode(child, layout, false, viewport, masked ? &inner : clip, painter);
   }
-  if (clip) painter.popClip();
+  if (masked) painter.popClip();
 }
 
 void raycastNode(const Node& node, const Layout& parent, bool root, Vec2 point, std::vector<UIGraphic*>& out) {
@@ -95,7 +115,7 @@ bool Canvas::onCanvas(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x <= refe
 void Canvas::draw(Painter& painter) const {
   if (!isActiveAndEnabled()) return;
   fitRoot();
-  drawNode(node(), Layout{}, true, canvasToPainter(painter.width(), painter.height()), painter);
+  drawNode(node(), Layout{}, true, canvasToPainter(painter.width(), painter.height()), nullptr, painter);
 }
 
 void Canvas::raycast(Vec2 canvasPoint, std::vector<UIGraphic*>& out) const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Button.h"
 #include "engine/ScrollView.h"
 #include "support/PainterLog.h"
@@ -127,4 +129,8 @@ TEST_F(FlagList, RowsOutsideTheViewportAreClippedAndCatchNothing) {
   EXPECT_FLOAT_EQ(painter.calls[1].box.y, 1920 - 1200);
   EXPECT_FLOAT_EQ(painter.calls[1].box.h, 600);
   EXPECT_EQ(painter.calls.back().kind, test::PainterLog::Kind::PopClip);
+  // Only the list's background and the six rows that reach into the viewport are drawn.
+  EXPECT_EQ(std::count_if(painter.calls.begin(), painter.calls.end(),
+                          [](const auto& c) { return c.kind == test::PainterLog::Kind::Geometry; }),
+            7);
 }
