@@ -25,7 +25,8 @@ class EventSystem : public Component {
  public:
   // The node under a screen point (pixels, origin bottom-left) among the world objects, or null.
   using WorldPicker = std::function<Node*(Vec2 screenPoint)>;
-  // One UI element under the pointer; the pointers are valid until the scene changes.
+  // One UI element under the pointer; the pointers are for immediate use (until the UI tree
+  // next changes).
   struct Hit {
     UIGraphic* graphic;
     Node* node;

@@ -70,6 +70,12 @@ TEST_F(FlagList, DragMovesTheContentWithinItsLimits) {
   EXPECT_TRUE(clicked.empty());  // a drag that starts on a row never clicks it
 }
 
+TEST_F(FlagList, DragOnAHalfSizeScreenMovesByCanvasUnits) {
+  ui.scene.input().setScreenSize(540, 960);
+  drag({150, 350}, {150, 450});  // 100 pixels are 200 units
+  EXPECT_FLOAT_EQ(offset(), 200);
+}
+
 TEST_F(FlagList, TapWithoutMovingClicksTheRowUnderThePointer) {
   drag({300, 900}, {300, 1013});  // scroll by one row
   ui.tap({300, 1150});
@@ -133,4 +139,24 @@ TEST_F(FlagList, RowsOutsideTheViewportAreClippedAndCatchNothing) {
   EXPECT_EQ(std::count_if(painter.calls.begin(), painter.calls.end(),
                           [](const auto& c) { return c.kind == test::PainterLog::Kind::Geometry; }),
             7);
+}
+
+TEST(ScrollView, HorizontalListClampsToItsLeftAndRightEnds) {
+  test::UiScene ui;
+  Node* strip = ui.image("Strip", 0, 0, 500, 200);
+  auto* scroll = strip->addComponent<ScrollView>();
+  scroll->setHorizontal(true);
+  scroll->setVertical(false);
+  auto* content = ui.element("Content", 0, 0, 1200, 200, strip)->getComponent<RectTransform>();
+  scroll->setContent(content);
+  scroll->scrollBy({-300, 50});
+  EXPECT_EQ(content->anchoredPosition(), Vec2(-300, 0));
+  scroll->scrollBy({-1000, 0});
+  EXPECT_EQ(content->anchoredPosition(), Vec2(-700, 0));  // the right ends meet
+  scroll->scrollBy({2000, 0});
+  EXPECT_EQ(content->anchoredPosition(), Vec2(0, 0));
+  content->setSizeDelta({300, 200});  // narrower than the strip: held at the left
+  content->setAnchoredPosition({120, 0});
+  scroll->clampContent();
+  EXPECT_EQ(content->anchoredPosition(), Vec2(0, 0));
 }
