@@ -1,6 +1,8 @@
 #include "engine/DataFile.h"
 
 #include <fstream>
+#include <set>
+#include <vector>
 #include <system_error>
 
 #include "engine/LoadError.h"
@@ -76,8 +78,22 @@ nlohmann::json DataFile::parse(std::string_view text, const std::string& shown) 
   if (text.size() > kMaxBytes)
     throw LoadError(shown + ": file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
   checkDepth(text, shown);
+  // A key given twice in one object is a designer's slip the parser would hide (the last one
+  // would win): refuse it.
+  std::vector<std::set<std::string>> keys;
+  const auto noDuplicates = [&](int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) {
+      keys.emplace_back();
+    } else if (event == Event::object_end) {
+      keys.pop_back();
+    } else if (event == Event::key && !keys.back().insert(parsed.get<std::string>()).second) {
+      throw LoadError(shown + ": key \"" + parsed.get<std::string>() + "\" appears twice in one object");
+    }
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(text, noDuplicates);
   } catch (const nlohmann::json::parse_error& e) {
     // e.byte is one past the offending character.
     throw LoadError(shown + ": " + lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": invalid JSON: " +

@@ -41,12 +41,16 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class T>
+constexpr bool kIsFieldType = requires { FieldValue<T>::expected; };
+template <class T>
+constexpr bool kIsFieldType<std::vector<T>> = kIsFieldType<T>;
 }  // namespace detail
 
 // A plain value type, or a (nested) list of them.
 template <class T>
-concept FieldType = requires { FieldValue<T>::expected; } ||
-                    (detail::IsVector<T>::value && requires { typename T::value_type; });
+concept FieldType = detail::kIsFieldType<T>;
 
 class Fields {
  public:

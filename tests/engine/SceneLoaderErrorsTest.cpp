@@ -45,6 +45,8 @@ TEST_F(LoaderTest, BrokenFilesFailWithOneClearLine) {
        "unexpected '}'; expected string literal"},
       {"broken/missing.json", false, "broken/missing.json: cannot open: No such file or directory"},
       {"broken/too_deep.json", false, "broken/too_deep.json: line 1, column 138: nested deeper than 64 levels"},
+      {"broken/duplicate_key.json", false,
+       "broken/duplicate_key.json: key \"speed\" appears twice in one object"},
       {"broken/unknown_component.json", false,
        "broken/unknown_component.json: /A/B: unknown component type \"Rocket\""},
       {"broken/unknown_field.json", false,
