@@ -13,18 +13,21 @@ using namespace fixtures;
 
 namespace {
 
+enum class LoadAs { Scene, Template, Validation };
+
 struct BrokenCase {
   const char* file;
-  bool asTemplate;
+  LoadAs as;
   std::string message;  // after "<data root>/"
 };
 
 std::string loadError(SceneLoader& loader, Scene& scene, const BrokenCase& c) {
   try {
-    if (c.asTemplate)
-      loader.loadTemplate(c.file);
-    else
-      loader.loadScene(scene, c.file);
+    switch (c.as) {
+      case LoadAs::Scene: loader.loadScene(scene, c.file); break;
+      case LoadAs::Template: loader.loadTemplate(c.file); break;
+      case LoadAs::Validation: loader.validateScene(c.file); break;
+    }
   } catch (const LoadError& e) {
     return e.what();
   }
@@ -40,55 +43,59 @@ const std::string kProbeFields =
 TEST_F(LoaderTest, BrokenFilesFailWithOneClearLine) {
   const std::string root = dataRoot() + "/";
   const BrokenCase cases[] = {
-      {"broken/not_json.json", false,
+      {"broken/not_json.json", LoadAs::Scene,
        "broken/not_json.json: line 2, column 16: invalid JSON: syntax error while parsing object key - "
        "unexpected '}'; expected string literal"},
-      {"broken/missing.json", false, "broken/missing.json: cannot open: No such file or directory"},
-      {"broken/too_deep.json", false, "broken/too_deep.json: line 1, column 138: nested deeper than 64 levels"},
-      {"broken/duplicate_key.json", false,
+      {"broken/missing.json", LoadAs::Scene, "broken/missing.json: cannot open: No such file or directory"},
+      {"broken/too_deep.json", LoadAs::Scene, "broken/too_deep.json: line 1, column 138: nested deeper than 64 levels"},
+      {"broken/duplicate_key.json", LoadAs::Scene,
        "broken/duplicate_key.json: key \"speed\" appears twice in one object"},
-      {"broken/unknown_component.json", false,
+      {"broken/unknown_component.json", LoadAs::Scene,
        "broken/unknown_component.json: /A/B: unknown component type \"Rocket\""},
-      {"broken/unknown_field.json", false,
+      {"broken/unknown_field.json", LoadAs::Scene,
        "broken/unknown_field.json: /A: Follower.probes: unknown field (known: leader, probe)"},
-      {"broken/wrong_type.json", false,
+      {"broken/wrong_type.json", LoadAs::Scene,
        "broken/wrong_type.json: /Canvas/MainMenu/Price: Probe.speed: expected a number, got \"big\""},
-      {"broken/wrong_type_in_list.json", false,
+      {"broken/wrong_type_in_list.json", LoadAs::Scene,
        "broken/wrong_type_in_list.json: /A: Probe.weights[1]: expected a number, got \"x\""},
-      {"broken/wrong_type_in_record.json", false,
+      {"broken/wrong_type_in_record.json", LoadAs::Scene,
        "broken/wrong_type_in_record.json: /A: Probe.tiers[1].ballAdded: expected an integer, got 2.5"},
-      {"broken/reference_not_a_path.json", false,
+      {"broken/reference_not_a_path.json", LoadAs::Scene,
        "broken/reference_not_a_path.json: /A: Probe.target: expected a node path, got 5"},
-      {"broken/dangling_reference.json", false,
+      {"broken/dangling_reference.json", LoadAs::Scene,
        "broken/dangling_reference.json: /A: Probe.target: no node at \"/A/Missing\""},
-      {"broken/reference_lacks_component.json", false,
+      {"broken/reference_lacks_component.json", LoadAs::Scene,
        "broken/reference_lacks_component.json: /A: Probe.buddy: expected a Probe on \"/B\""},
-      {"broken/unknown_asset.json", false,
+      {"broken/unknown_asset.json", LoadAs::Scene,
        "broken/unknown_asset.json: /A: Probe.palette[1]: no material named \"green\""},
-      {"broken/unknown_choice.json", false,
+      {"broken/unknown_choice.json", LoadAs::Scene,
        "broken/unknown_choice.json: /A: Probe.mood: expected one of Calm, Angry, got \"Grumpy\""},
-      {"broken/missing_template.json", false,
+      {"broken/missing_template.json", LoadAs::Scene,
        "broken/missing_template.json: /A: Probe.prefab: " + root +
            "templates/missing.json: cannot open: No such file or directory"},
-      {"broken/broken_template.json", false,
+      {"broken/broken_template.json", LoadAs::Scene,
        "broken/broken_template.json: /A: Probe.prefab: " + root +
            "templates/broken_bullet.json: /Bullet: Probe.speed: expected a number, got true"},
-      {"broken/template_outside_data.json", false,
+      {"broken/template_outside_data.json", LoadAs::Scene,
        "broken/template_outside_data.json: /A: Probe.prefab: \"../outside.json\" is not a file name inside the "
        "data folder"},
-      {"broken/check_fails.json", false, "broken/check_fails.json: /A: Probe.divisor: must not be 0"},
-      {"broken/check_fails_in_record.json", false,
+      {"broken/check_fails.json", LoadAs::Scene, "broken/check_fails.json: /A: Probe.divisor: must not be 0"},
+      {"broken/check_fails.json", LoadAs::Validation, "broken/check_fails.json: /A: Probe.divisor: must not be 0"},
+      {"broken/broken_template.json", LoadAs::Validation,
+       "broken/broken_template.json: /A: Probe.prefab: " + root +
+           "templates/broken_bullet.json: /Bullet: Probe.speed: expected a number, got true"},
+      {"broken/check_fails_in_record.json", LoadAs::Scene,
        "broken/check_fails_in_record.json: /A: Probe.tiers[0].weight: must not be negative"},
-      {"broken/check_on_reference_fails.json", false,
+      {"broken/check_on_reference_fails.json", LoadAs::Scene,
        "broken/check_on_reference_fails.json: /A: Probe.buddy: must not be the probe itself"},
-      {"broken/unknown_node_key.json", false,
+      {"broken/unknown_node_key.json", LoadAs::Scene,
        "broken/unknown_node_key.json: /A: unknown node key \"colour\" (known: name, tag, layer, active, position, "
        "rotation, scale, rect, components, children)"},
-      {"broken/node_without_name.json", false,
+      {"broken/node_without_name.json", LoadAs::Scene,
        "broken/node_without_name.json: /A/<node 0>: name: every node needs a name"},
-      {"templates/two_roots.json", true,
+      {"templates/two_roots.json", LoadAs::Template,
        "templates/two_roots.json: a template holds exactly one top-level node, this one has 2"},
-      {"templates/broken_bullet.json", true,
+      {"templates/broken_bullet.json", LoadAs::Template,
        "templates/broken_bullet.json: /Bullet: Probe.speed: expected a number, got true"},
   };
   for (const BrokenCase& c : cases) {
