@@ -17,11 +17,11 @@ SceneBuilder::SceneBuilder(const ComponentRegistry& components, const AssetRegis
                            std::filesystem::path dataRoot)
     : components_(components), assets_(assets), root_(std::move(dataRoot)) {}
 
-FileSpec SceneBuilder::readFile(std::string_view file) const {
+ParsedFile SceneBuilder::readFile(std::string_view file) const {
   const std::filesystem::path path = root_ / file;
   const std::string shown = path.string();
   LoadSession session(shown, components_, assets_, nullptr);
-  return FileSpec::parse(DataFile::read(path, shown), session);
+  return ParsedFile::parse(DataFile::read(path, shown), session);
 }
 
 TemplateRef SceneBuilder::findTemplate(const std::string& file) {
@@ -32,31 +32,31 @@ TemplateRef SceneBuilder::findTemplate(const std::string& file) {
   const std::string key = relative.generic_string();
   if (const auto it = templates_.find(key); it != templates_.end()) return TemplateRef(key, it->second, weak_from_this());
 
-  auto spec = std::make_shared<FileSpec>(readFile(key));
-  if (spec->nodes.size() != 1)
-    throw LoadError(spec->file + ": a template holds exactly one top-level node, this one has " +
-                    std::to_string(spec->nodes.size()));
+  auto parsed = std::make_shared<ParsedFile>(readFile(key));
+  if (parsed->nodes.size() != 1)
+    throw LoadError(parsed->file + ": a template holds exactly one top-level node, this one has " +
+                    std::to_string(parsed->nodes.size()));
   // Cached before validation, so a template that names itself (directly or not) finds itself.
-  templates_[key] = spec;
+  templates_[key] = parsed;
   try {
     Scene scratch("template check");
-    build(*spec, scratch, nullptr, Purpose::Validate);
+    build(*parsed, scratch, nullptr, Purpose::Validate);
   } catch (...) {
     templates_.erase(key);
     throw;
   }
-  return TemplateRef(key, spec, weak_from_this());
+  return TemplateRef(key, parsed, weak_from_this());
 }
 
-std::vector<Node*> SceneBuilder::build(const FileSpec& spec, Scene& scene, Node* parent, Purpose purpose) {
-  LoadSession session(spec.file, components_, assets_, [this](const std::string& f) { return findTemplate(f); });
+std::vector<Node*> SceneBuilder::build(const ParsedFile& parsed, Scene& scene, Node* parent, Purpose purpose) {
+  LoadSession session(parsed.file, components_, assets_, [this](const std::string& f) { return findTemplate(f); });
   std::vector<Node*> tops;
   {
     std::optional<Object::InstantiationScope> scope;
     if (purpose != Purpose::Load) scope.emplace();
     std::vector<Built> built;
     try {
-      for (const FileSpec::NodeEntry& entry : spec.nodes) {
+      for (const ParsedFile::NodeEntry& entry : parsed.nodes) {
         Node* top = scene.createNode(entry.name, parent);
         tops.push_back(top);
         top->setActive(false);  // quiet until the whole file is in place
@@ -74,11 +74,11 @@ std::vector<Node*> SceneBuilder::build(const FileSpec& spec, Scene& scene, Node*
     }
   }
   if (purpose != Purpose::Validate)
-    for (size_t i = 0; i < tops.size(); ++i) tops[i]->setActive(spec.nodes[i].active);
+    for (size_t i = 0; i < tops.size(); ++i) tops[i]->setActive(parsed.nodes[i].active);
   return tops;
 }
 
-void SceneBuilder::buildNode(const FileSpec::NodeEntry& entry, Node& node, LoadSession& session,
+void SceneBuilder::buildNode(const ParsedFile::NodeEntry& entry, Node& node, LoadSession& session,
                              std::vector<Built>& built) {
   node.setTag(entry.tag);
   node.setLayer(entry.layer);
@@ -87,7 +87,7 @@ void SceneBuilder::buildNode(const FileSpec::NodeEntry& entry, Node& node, LoadS
   node.setLocalScale(entry.scale);
   if (entry.rect) {
     auto* rect = node.addComponent<RectTransform>();
-    const FileSpec::RectEntry& r = *entry.rect;
+    const ParsedFile::RectEntry& r = *entry.rect;
     if (r.anchorMin) rect->setAnchorMin(*r.anchorMin);
     if (r.anchorMax) rect->setAnchorMax(*r.anchorMax);
     if (r.pivot) rect->setPivot(*r.pivot);
@@ -95,7 +95,7 @@ void SceneBuilder::buildNode(const FileSpec::NodeEntry& entry, Node& node, LoadS
     if (r.sizeDelta) rect->setSizeDelta(*r.sizeDelta);
   }
   session.setNodePath(entry.path);
-  for (const FileSpec::ComponentEntry& c : entry.components) {
+  for (const ParsedFile::ComponentEntry& c : entry.components) {
     Component* component = c.type->create(node);
     if (!c.enabled) component->setEnabled(false);
     Fields read(Fields::Mode::Read, &c.fields, c.type->name, session);
@@ -103,7 +103,7 @@ void SceneBuilder::buildNode(const FileSpec::NodeEntry& entry, Node& node, LoadS
     read.finish();
     built.push_back({component, &c, &entry});
   }
-  for (const FileSpec::NodeEntry& childEntry : entry.children) {
+  for (const ParsedFile::NodeEntry& childEntry : entry.children) {
     Node* child = node.scene().createNode(childEntry.name, &node);
     child->setActive(childEntry.active);
     buildNode(childEntry, *child, session, built);

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/FileSpec.h"
+#include "engine/ParsedFile.h"
 #include "engine/TemplateRef.h"
 
 namespace engine {
@@ -36,24 +36,24 @@ class SceneBuilder : public std::enable_shared_from_this<SceneBuilder> {
   SceneBuilder(const ComponentRegistry& components, const AssetRegistry& assets, std::filesystem::path dataRoot);
 
   // Reads and parses a file named relative to the data folder; throws LoadError.
-  FileSpec readFile(std::string_view file) const;
+  ParsedFile readFile(std::string_view file) const;
   // The template in `file`, parsed and validated on first use, cached after.
   TemplateRef findTemplate(const std::string& file);
   // Returns the file's top-level nodes, under `parent` or at the top of `scene`.
-  std::vector<Node*> build(const FileSpec& spec, Scene& scene, Node* parent, Purpose purpose);
+  std::vector<Node*> build(const ParsedFile& parsed, Scene& scene, Node* parent, Purpose purpose);
 
  private:
   struct Built {
     Component* component;
-    const FileSpec::ComponentEntry* entry;
-    const FileSpec::NodeEntry* node;
+    const ParsedFile::ComponentEntry* entry;
+    const ParsedFile::NodeEntry* node;
   };
-  void buildNode(const FileSpec::NodeEntry& entry, Node& node, LoadSession& session, std::vector<Built>& built);
+  void buildNode(const ParsedFile::NodeEntry& entry, Node& node, LoadSession& session, std::vector<Built>& built);
 
   const ComponentRegistry& components_;
   const AssetRegistry& assets_;
   std::filesystem::path root_;
-  std::map<std::string, std::shared_ptr<const FileSpec>, std::less<>> templates_;
+  std::map<std::string, std::shared_ptr<const ParsedFile>, std::less<>> templates_;
 };
 
 }  // namespace engine

@@ -12,16 +12,16 @@ SceneLoader::SceneLoader(const ComponentRegistry& components, const AssetRegistr
 SceneLoader::~SceneLoader() = default;
 
 std::vector<Node*> SceneLoader::loadScene(Scene& scene, std::string_view file) {
-  const FileSpec spec = builder_->readFile(file);
-  return builder_->build(spec, scene, nullptr, SceneBuilder::Purpose::Load);
+  const ParsedFile parsed = builder_->readFile(file);
+  return builder_->build(parsed, scene, nullptr, SceneBuilder::Purpose::Load);
 }
 
 TemplateRef SceneLoader::loadTemplate(std::string_view file) { return builder_->findTemplate(std::string(file)); }
 
 void SceneLoader::validateScene(std::string_view file) {
-  const FileSpec spec = builder_->readFile(file);
+  const ParsedFile parsed = builder_->readFile(file);
   Scene scratch("scene check");
-  builder_->build(spec, scratch, nullptr, SceneBuilder::Purpose::Validate);
+  builder_->build(parsed, scratch, nullptr, SceneBuilder::Purpose::Validate);
 }
 
 }  // namespace engine

@@ -13,10 +13,10 @@ Node* TemplateRef::instantiate(Scene& scene) const { return instantiate(scene, n
 Node* TemplateRef::instantiate(Node& parent) const { return instantiate(parent.scene(), &parent); }
 
 Node* TemplateRef::instantiate(Scene& scene, Node* parent) const {
-  if (!spec_) return nullptr;
+  if (!parsed_) return nullptr;
   const std::shared_ptr<SceneBuilder> builder = builder_.lock();
-  if (!builder) throw LoadError(spec_->file + ": instantiated after its loader was destroyed");
-  return builder->build(*spec_, scene, parent, SceneBuilder::Purpose::Instantiate).front();
+  if (!builder) throw LoadError(parsed_->file + ": instantiated after its loader was destroyed");
+  return builder->build(*parsed_, scene, parent, SceneBuilder::Purpose::Instantiate).front();
 }
 
 }  // namespace engine

@@ -11,13 +11,13 @@ namespace engine {
 class Node;
 class Scene;
 class SceneBuilder;
-struct FileSpec;
+struct ParsedFile;
 
 class TemplateRef {
  public:
   TemplateRef() = default;
 
-  explicit operator bool() const { return spec_ != nullptr; }
+  explicit operator bool() const { return parsed_ != nullptr; }
   // The file's name as the loader was given it ("templates/ball.json"); empty for none.
   const std::string& file() const;
 
@@ -27,16 +27,16 @@ class TemplateRef {
   Node* instantiate(Scene& scene) const;
   Node* instantiate(Node& parent) const;
 
-  friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.spec_ == b.spec_; }
+  friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.parsed_ == b.parsed_; }
 
  private:
   friend class SceneBuilder;
-  TemplateRef(std::string file, std::shared_ptr<const FileSpec> spec, std::weak_ptr<SceneBuilder> builder)
-      : file_(std::move(file)), spec_(std::move(spec)), builder_(std::move(builder)) {}
+  TemplateRef(std::string file, std::shared_ptr<const ParsedFile> parsed, std::weak_ptr<SceneBuilder> builder)
+      : file_(std::move(file)), parsed_(std::move(parsed)), builder_(std::move(builder)) {}
   Node* instantiate(Scene& scene, Node* parent) const;
 
   std::string file_;
-  std::shared_ptr<const FileSpec> spec_;
+  std::shared_ptr<const ParsedFile> parsed_;
   std::weak_ptr<SceneBuilder> builder_;
 };
 

@@ -36,7 +36,7 @@ std::string loadError(SceneLoader& loader, Scene& scene, const BrokenCase& c) {
 
 const std::string kProbeFields =
     "speed, count, on, label, v2, v3, tint, weights, names, points, mood, target, buddy, waypoints, best, "
-    "tiers, material, palette, prefab, prefabs, divisor";
+    "tiers, material, palette, shotTemplate, shotTemplates, divisor";
 
 }  // namespace
 
@@ -71,18 +71,18 @@ TEST_F(LoaderTest, BrokenFilesFailWithOneClearLine) {
       {"broken/unknown_choice.json", LoadAs::Scene,
        "broken/unknown_choice.json: /A: Probe.mood: expected one of Calm, Angry, got \"Grumpy\""},
       {"broken/missing_template.json", LoadAs::Scene,
-       "broken/missing_template.json: /A: Probe.prefab: " + root +
+       "broken/missing_template.json: /A: Probe.shotTemplate: " + root +
            "templates/missing.json: cannot open: No such file or directory"},
       {"broken/broken_template.json", LoadAs::Scene,
-       "broken/broken_template.json: /A: Probe.prefab: " + root +
+       "broken/broken_template.json: /A: Probe.shotTemplate: " + root +
            "templates/broken_bullet.json: /Bullet: Probe.speed: expected a number, got true"},
       {"broken/template_outside_data.json", LoadAs::Scene,
-       "broken/template_outside_data.json: /A: Probe.prefab: \"../outside.json\" is not a file name inside the "
+       "broken/template_outside_data.json: /A: Probe.shotTemplate: \"../outside.json\" is not a file name inside the "
        "data folder"},
       {"broken/check_fails.json", LoadAs::Scene, "broken/check_fails.json: /A: Probe.divisor: must not be 0"},
       {"broken/check_fails.json", LoadAs::Validation, "broken/check_fails.json: /A: Probe.divisor: must not be 0"},
       {"broken/broken_template.json", LoadAs::Validation,
-       "broken/broken_template.json: /A: Probe.prefab: " + root +
+       "broken/broken_template.json: /A: Probe.shotTemplate: " + root +
            "templates/broken_bullet.json: /Bullet: Probe.speed: expected a number, got true"},
       {"broken/check_fails_in_record.json", LoadAs::Scene,
        "broken/check_fails_in_record.json: /A: Probe.tiers[0].weight: must not be negative"},

@@ -57,8 +57,8 @@ class Probe : public Component {
   std::vector<Tier> tiers;
   std::shared_ptr<TestMaterial> material;
   std::vector<std::shared_ptr<TestMaterial>> palette;
-  TemplateRef prefab;
-  std::vector<TemplateRef> prefabs;
+  TemplateRef shotTemplate;
+  std::vector<TemplateRef> shotTemplates;
   float divisor = 1;
 
   // What awake saw, and how many awakes ran in all.
@@ -85,8 +85,8 @@ class Probe : public Component {
     f.list("tiers", tiers);
     f.asset("material", material);
     f.asset("palette", palette);
-    f.templ("prefab", prefab);
-    f.templ("prefabs", prefabs);
+    f.templ("shotTemplate", shotTemplate);
+    f.templ("shotTemplates", shotTemplates);
     f.field("divisor", divisor);
     f.check("divisor", divisor != 0, "must not be 0");
     f.check("buddy", [this] { return buddy.get() != this; }, "must not be the probe itself");

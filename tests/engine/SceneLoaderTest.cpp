@@ -80,11 +80,11 @@ TEST_F(LoaderTest, SceneFileBuildsNodesComponentsFieldsAndReferences) {
   EXPECT_EQ(p->tiers[1].material, nullptr);
   EXPECT_EQ(p->material, red);
   EXPECT_EQ(p->palette, (std::vector<std::shared_ptr<TestMaterial>>{red, blue}));
-  ASSERT_TRUE(p->prefab);
-  EXPECT_EQ(p->prefab.file(), "templates/bullet.json");
-  ASSERT_EQ(p->prefabs.size(), 2u);
-  EXPECT_EQ(p->prefabs[0], p->prefab);  // one cached template
-  EXPECT_EQ(p->prefabs[1].file(), "templates/echo.json");
+  ASSERT_TRUE(p->shotTemplate);
+  EXPECT_EQ(p->shotTemplate.file(), "templates/bullet.json");
+  ASSERT_EQ(p->shotTemplates.size(), 2u);
+  EXPECT_EQ(p->shotTemplates[0], p->shotTemplate);  // one cached template
+  EXPECT_EQ(p->shotTemplates[1].file(), "templates/echo.json");
 
   // Hooks ran only once everything was in place.
   EXPECT_TRUE(p->targetSetInAwake);
@@ -187,7 +187,7 @@ TEST_F(LoaderTest, TemplateNamingItselfLoads) {
   Scene scene;
   Node* copy = echo.instantiate(scene);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->getComponent<Probe>()->prefab, echo);
+  EXPECT_EQ(copy->getComponent<Probe>()->shotTemplate, echo);
 }
 
 TEST_F(LoaderTest, EmptyTemplateRefInstantiatesNothing) {

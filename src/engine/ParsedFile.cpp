@@ -1,4 +1,4 @@
-#include "engine/FileSpec.h"
+#include "engine/ParsedFile.h"
 
 #include <initializer_list>
 
@@ -40,9 +40,9 @@ void readOptional(const nlohmann::json& object, std::string_view key, std::optio
   out = value;
 }
 
-FileSpec::NodeEntry parseNode(const nlohmann::json& j, const std::string& parentPath, size_t index,
+ParsedFile::NodeEntry parseNode(const nlohmann::json& j, const std::string& parentPath, size_t index,
                               LoadSession& session) {
-  FileSpec::NodeEntry node;
+  ParsedFile::NodeEntry node;
   session.setNodePath(parentPath + "/<node " + std::to_string(index) + ">");
   if (!j.is_object()) session.failType("", "a node object", j);
   const auto name = j.find("name");
@@ -66,7 +66,7 @@ FileSpec::NodeEntry parseNode(const nlohmann::json& j, const std::string& parent
   if (const auto rect = j.find("rect"); rect != j.end()) {
     if (!rect->is_object()) session.failType("rect", "an object", *rect);
     checkKeys(*rect, {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}, "rect", session);
-    FileSpec::RectEntry r;
+    ParsedFile::RectEntry r;
     readOptional(*rect, "anchorMin", r.anchorMin, session);
     readOptional(*rect, "anchorMax", r.anchorMax, session);
     readOptional(*rect, "pivot", r.pivot, session);
@@ -83,7 +83,7 @@ FileSpec::NodeEntry parseNode(const nlohmann::json& j, const std::string& parent
       if (type == c.end() || !type->is_string()) session.fail("components", "every component needs a \"type\" string");
       const std::string& typeName = type->get_ref<const std::string&>();
       checkKeys(c, {"type", "enabled", "fields"}, typeName + " component", session);
-      FileSpec::ComponentEntry entry;
+      ParsedFile::ComponentEntry entry;
       entry.type = session.components().find(typeName);
       if (!entry.type) session.fail("", "unknown component type \"" + typeName + "\"");
       readOptional(c, "enabled", entry.enabled, session);
@@ -105,17 +105,17 @@ FileSpec::NodeEntry parseNode(const nlohmann::json& j, const std::string& parent
 
 }  // namespace
 
-FileSpec FileSpec::parse(const nlohmann::json& doc, LoadSession& session) {
-  FileSpec spec;
-  spec.file = session.file();
+ParsedFile ParsedFile::parse(const nlohmann::json& doc, LoadSession& session) {
+  ParsedFile parsed;
+  parsed.file = session.file();
   session.setNodePath("");
   if (!doc.is_object()) session.failType("", "an object with \"nodes\"", doc);
   checkKeys(doc, {"nodes"}, "file", session);
   const auto nodes = doc.find("nodes");
   if (nodes == doc.end() || !nodes->is_array()) session.fail("nodes", "expected a list of nodes");
-  for (size_t i = 0; i < nodes->size(); ++i) spec.nodes.push_back(parseNode((*nodes)[i], "", i, session));
+  for (size_t i = 0; i < nodes->size(); ++i) parsed.nodes.push_back(parseNode((*nodes)[i], "", i, session));
   session.setNodePath("");
-  return spec;
+  return parsed;
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ namespace engine {
 
 class LoadSession;
 
-struct FileSpec {
+struct ParsedFile {
   struct ComponentEntry {
     const ComponentRegistry::Type* type = nullptr;
     bool enabled = true;
@@ -52,7 +52,7 @@ struct FileSpec {
   std::vector<NodeEntry> nodes;
 
   // Checks the document's shape and component type names; throws LoadError.
-  static FileSpec parse(const nlohmann::json& doc, LoadSession& session);
+  static ParsedFile parse(const nlohmann::json& doc, LoadSession& session);
 };
 
 }  // namespace engine
