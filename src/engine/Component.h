@@ -11,6 +11,7 @@ namespace engine {
 class Node;
 class Scene;
 class Collider2D;
+class Fields;
 struct Collision2D;
 struct PointerEvent;
 
@@ -29,6 +30,9 @@ class Component : public Object {
   // Starts a timed sequence owned by this component; its first step runs before this returns.
   void startSequence(Sequence sequence);
   void stopAllSequences();
+
+  // Declares the designer values this component takes from data files (see Fields).
+  virtual void describe(Fields&) {}
 
   // Lifecycle hooks.
   virtual void awake() {}
