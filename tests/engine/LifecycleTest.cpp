@@ -191,6 +191,7 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsNode) {
 }
 
 TEST(InstanceIds, InstantiatedObjectsAreNumberedBelowZeroAndAllAreUnique) {
+  Lines log;  // outlives the scene, whose teardown notes hooks
   engine::Scene scene;
   std::set<int> seen;
   auto check = [&](const engine::Object& o, bool instantiated) {
@@ -198,7 +199,6 @@ TEST(InstanceIds, InstantiatedObjectsAreNumberedBelowZeroAndAllAreUnique) {
     EXPECT_EQ(o.instanceId() < 0, instantiated);
     EXPECT_TRUE(seen.insert(o.instanceId()).second) << o.instanceId();
   };
-  Lines log;
   engine::Node* placed = scene.createNode("placed");
   check(*placed, false);
   check(*placed->addComponent<Recorder>(&log, "p"), false);
