@@ -26,9 +26,12 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // True once this component's destruction has begun (with its node's, or its own).
+  bool destroying() const { return destroying_; }
 
   // Starts a timed sequence owned by this component; its first step runs before this returns.
-  void startSequence(Sequence sequence);
+  // Returns false, without running it, when the node is inactive or this is being destroyed.
+  bool startSequence(Sequence sequence);
   void stopAllSequences();
 
   // Declares the designer values this component takes from data files (see Fields).
