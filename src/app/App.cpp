@@ -1,33 +1,56 @@
 #include "app/App.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/HeadlessRunner.h"
-#include "engine/Scene.h"
+#include "app/Options.h"
+#include "app/WindowRunner.h"
 
 namespace app {
 
-int run(int argc, char** argv) {
-  CLI::App cli{"tugshot: a portrait arcade game"};
-  bool headless = false;
-  int frames = -1;
-  double seconds = -1;
-  double frameTime = 1.0 / 60.0;
-  cli.add_flag("--headless", headless, "Run without a window or audio device");
-  auto* framesOpt = cli.add_option("--frames", frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", seconds, "Headless: seconds of game time to run")
-      ->check(CLI::NonNegativeNumber)
-      ->excludes(framesOpt);
-  cli.add_option("--frame-time", frameTime, "Headless: seconds per frame")->check(CLI::PositiveNumber);
-  CLI11_PARSE(cli, argc, argv);
+namespace {
 
-  engine::Scene scene("GameScene");
-  HeadlessRunner runner(scene, static_cast<float>(frameTime));
-  if (seconds >= 0) runner.runSeconds(seconds);
-  else runner.runFrames(frames >= 0 ? frames : 60);
-  std::printf("tugshot: ran %llu frames headless\n", static_cast<unsigned long long>(scene.time().frameCount()));
+// Options that are read but whose feature is not built yet. Returns an exit code when the run
+// cannot do what was asked, or 0 to carry on without the feature.
+int reportUnavailable(const Options& options) {
+  auto say = [](const char* what, const char* then) {
+    std::fprintf(stderr, "tugshot: %s is not available yet%s\n", what, then);
+  };
+  if (options.validate) return say("--validate", ""), 1;
+  if (!options.screenshot.empty()) return say("--screenshot", ""), 1;
+  if (options.autoplay) say("--autoplay", "; running without it");
+  if (!options.cohort.empty()) say("--cohort", "; running without it");
   return 0;
+}
+
+int prepareDataDir(const Options& options) {
+  if (options.dataDir.empty()) return 0;
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec || !std::filesystem::is_directory(options.dataDir)) {
+    std::fprintf(stderr, "tugshot: --data-dir %s: cannot create the folder: %s\n", options.dataDir.c_str(),
+                 ec ? ec.message().c_str() : "a file of that name is in the way");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  const ParsedOptions parsed = parseOptions(argc, argv);
+  if (parsed.exit) {
+    std::FILE* out = parsed.exitCode == 0 ? stdout : stderr;
+    std::fputs(parsed.message.c_str(), out);
+    if (!parsed.message.ends_with('\n')) std::fputc('\n', out);
+    return parsed.exitCode;
+  }
+  const Options& options = parsed.options;
+  if (int rc = reportUnavailable(options)) return rc;
+  if (int rc = prepareDataDir(options)) return rc;
+  return options.headless ? runHeadless(options) : runWindow(options);
 }
 
 }  // namespace app

@@ -1,19 +1,39 @@
 #pragma once
-// Runs a scene on a fixed frame time with no window and no audio device, as fast as possible.
+// Runs a scene on a fixed frame time with no window and no audio device, as fast as the machine
+// allows: for tests, autoplay, balance runs and benchmarks.
+#include <cstdint>
+
+#include "app/Options.h"
 #include "engine/Scene.h"
 
 namespace app {
 
 class HeadlessRunner {
  public:
-  HeadlessRunner(engine::Scene& scene, float frameTime = 1.0f / 60.0f) : scene_(scene), frameTime_(frameTime) {}
-  void runFrames(long frames);
-  // Runs frames until `seconds` of real (unscaled) frame time have passed.
+  // Frames without a length given run this long.
+  static constexpr std::uint64_t defaultFrames = 60;
+
+  explicit HeadlessRunner(engine::Scene& scene, double frameTime = 1.0 / 60.0)
+      : scene_(scene), frameTime_(frameTime) {}
+
+  void runFrames(std::uint64_t frames);
+  // Runs the fewest frames whose frame times add up to `seconds` (real frame time: the scene
+  // clamps a long frame and applies its time scale on its own).
   void runSeconds(double seconds);
+  // Runs what the options ask: --frames, --seconds, or the default length.
+  void run(const Options& options);
+
+  static std::uint64_t framesFor(double seconds, double frameTime);
+  double frameTime() const { return frameTime_; }
+  std::uint64_t framesRun() const { return framesRun_; }
 
  private:
   engine::Scene& scene_;
-  float frameTime_;
+  double frameTime_;
+  std::uint64_t framesRun_ = 0;
 };
+
+// The program's headless mode: builds the scene, runs it, prints what ran. Returns the exit code.
+int runHeadless(const Options& options);
 
 }  // namespace app

@@ -32,7 +32,7 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroying_ && node_ && node_->activeInHierarchy();
 }
 
-void Component::startSequence(Sequence sequence) { scene().sequences().start(*this, std::move(sequence)); }
+bool Component::startSequence(Sequence sequence) { return scene().sequences().start(*this, std::move(sequence)); }
 
 void Component::stopAllSequences() { scene().sequences().stopAll(*this); }
 

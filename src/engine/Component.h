@@ -11,6 +11,7 @@ namespace engine {
 class Node;
 class Scene;
 class Collider2D;
+class Fields;
 struct Collision2D;
 struct PointerEvent;
 
@@ -25,10 +26,16 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // True once this component's destruction has begun (with its node's, or its own).
+  bool destroying() const { return destroying_; }
 
   // Starts a timed sequence owned by this component; its first step runs before this returns.
-  void startSequence(Sequence sequence);
+  // Returns false, without running it, when the node is inactive or this is being destroyed.
+  bool startSequence(Sequence sequence);
   void stopAllSequences();
+
+  // Declares the designer values this component takes from data files (see Fields).
+  virtual void describe(Fields&) {}
 
   // Lifecycle hooks.
   virtual void awake() {}

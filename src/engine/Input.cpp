@@ -7,6 +7,7 @@ namespace engine {
 void Input::pointerDown(Vec2 position) { pending_.push_back({Kind::Down, position}); }
 void Input::pointerMove(Vec2 position) { pending_.push_back({Kind::Move, position}); }
 void Input::pointerUp(Vec2 position) { pending_.push_back({Kind::Up, position}); }
+void Input::wheel(Vec2 notches) { pendingWheel_ += notches; }
 void Input::keyDown(std::string key) { pendingKeys_.push_back(std::move(key)); }
 
 void Input::setScreenSize(int width, int height) {
@@ -31,6 +32,8 @@ void Input::beginFrame() {
     }
   }
   pending_.clear();
+  wheel_ = pendingWheel_;
+  pendingWheel_ = {0, 0};
   // A press and release within one frame still counts as held for that frame.
   held_ = down_ || (pressed_ && released_);
   keys_ = std::move(pendingKeys_);

@@ -15,6 +15,8 @@ class Input {
   void pointerDown(Vec2 position);
   void pointerMove(Vec2 position);
   void pointerUp(Vec2 position);
+  // Mouse wheel notches (y > 0: away from the user); they add up until the next frame.
+  void wheel(Vec2 notches);
   // Keys by name, lower case: "f", "m", "escape", "space".
   void keyDown(std::string key);
   void setScreenSize(int width, int height);
@@ -24,6 +26,7 @@ class Input {
   bool pointerHeld() const { return held_; }
   bool pointerReleased() const { return released_; }
   Vec2 pointerPosition() const { return position_; }
+  Vec2 wheelDelta() const { return wheel_; }
   bool keyPressed(const std::string& key) const;
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -43,6 +46,7 @@ class Input {
   bool pressed_ = false, held_ = false, released_ = false;
   bool down_ = false;  // state after the events fed so far
   Vec2 position_{0, 0};
+  Vec2 pendingWheel_{0, 0}, wheel_{0, 0};
   int screenWidth_ = 1080, screenHeight_ = 1920;
 };
 

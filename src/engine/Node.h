@@ -111,7 +111,8 @@ class Node : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // True once destroy() or destroyImmediate() has been asked for this node or an ancestor.
+  // True once the destruction of this node or an ancestor has begun: at once for
+  // destroyImmediate(), at the end of the frame for destroy().
   bool destroying() const { return destroying_; }
 
  private:

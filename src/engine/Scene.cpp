@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/Component.h"
+#include "engine/NoHaptics.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/SequenceScheduler.h"
+#include "engine/SilentAudio.h"
 #include "engine/TweenManager.h"
 
 namespace engine {
@@ -14,7 +16,17 @@ Scene::Scene(std::string name)
       sequences_(std::make_unique<SequenceScheduler>(*this)),
       tweens_(std::make_unique<TweenManager>()),
       physics_(std::make_unique<PhysicsWorld>(*this)),
+      audio_(std::make_shared<SilentAudio>()),
+      haptics_(std::make_shared<NoHaptics>()),
       root_(new Node(*this, "")) {}
+
+void Scene::setAudio(std::shared_ptr<AudioDevice> audio) {
+  if (audio) audio_ = std::move(audio);
+}
+
+void Scene::setHaptics(std::shared_ptr<Haptics> haptics) {
+  if (haptics) haptics_ = std::move(haptics);
+}
 
 Scene::~Scene() {
   // Children go first, with their hooks, while every subsystem still exists.

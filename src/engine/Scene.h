@@ -16,7 +16,9 @@
 
 namespace engine {
 
+class AudioDevice;
 class Component;
+class Haptics;
 class PhysicsWorld;
 class SequenceScheduler;
 class TweenManager;
@@ -49,6 +51,12 @@ class Scene {
   SequenceScheduler& sequences() { return *sequences_; }
   TweenManager& tweens() { return *tweens_; }
   PhysicsWorld& physics() { return *physics_; }
+  // Where sounds play and impacts go; shared by the scenes of a run. A fresh scene has a silent
+  // device and no haptics. Set them before anything plays.
+  AudioDevice& audio() { return *audio_; }
+  void setAudio(std::shared_ptr<AudioDevice> audio);
+  Haptics& haptics() { return *haptics_; }
+  void setHaptics(std::shared_ptr<Haptics> haptics);
 
   // Components in creation order, with gaps for destroyed ones until the end of the frame.
   size_t componentSlots() const { return registry_.size(); }
@@ -69,6 +77,8 @@ class Scene {
   std::unique_ptr<SequenceScheduler> sequences_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::shared_ptr<AudioDevice> audio_;
+  std::shared_ptr<Haptics> haptics_;
   std::unique_ptr<Node> root_;
   std::vector<Component*> registry_;
   std::vector<Component*> pendingStart_;

@@ -5,7 +5,8 @@
 namespace engine {
 
 void Time::beginFrame(float realSeconds) {
-  const float clamped = std::clamp(realSeconds, 0.0f, maximumDeltaTime_);
+  // A negative or NaN frame time counts as none (std::clamp would pass NaN through).
+  const float clamped = realSeconds > 0 ? std::min(realSeconds, maximumDeltaTime_) : 0.0f;
   unscaledDeltaTime_ = clamped;
   deltaTime_ = clamped * timeScale_;
   time_ += deltaTime_;

@@ -1,0 +1,42 @@
+#pragma once
+// What the command line asks of a run, and the parser that reads it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  // How long to run: a number of frames or seconds of frame time; neither means until quit
+  // (the window) or the default length (headless).
+  std::optional<std::uint64_t> frames;
+  std::optional<double> seconds;
+  double frameTime = 1.0 / 60.0;
+  // Where saves go; empty means the user's data folder.
+  std::string dataDir;
+  std::optional<std::uint64_t> seed;
+  // Render one picture of the run at `screenshotAt` seconds into `screenshot`.
+  std::string screenshot;
+  std::optional<double> screenshotAt;
+  bool autoplay = false;
+  // "01" to "05"; empty means the usual cohort selection.
+  std::string cohort;
+  bool validate = false;
+};
+
+// A parsed command line: either options to run with, or a message to print and an exit code
+// (help text with 0, an error with a non-zero code).
+struct ParsedOptions {
+  Options options;
+  bool exit = false;
+  int exitCode = 0;
+  std::string message;
+};
+
+// `args` excludes the program name. An error's message is one line naming the option at fault.
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+ParsedOptions parseOptions(int argc, const char* const* argv);
+
+}  // namespace app

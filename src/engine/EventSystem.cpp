@@ -1,0 +1,188 @@
+#include "engine/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/InputField.h"
+#include "engine/Node.h"
+#include "engine/PointerEvent.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/TextInputSink.h"
+#include "engine/UIGraphic.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+T* runningInParent(Node& node) {
+  T* c = node.getComponentInParent<T>();
+  return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+}  // namespace
+
+EventSystem* EventSystem::of(Scene& scene) {
+  std::vector<EventSystem*> all;
+  scene.root().getComponentsInChildren(all);
+  for (EventSystem* e : all)
+    if (e->isActiveAndEnabled()) return e;
+  return nullptr;
+}
+
+std::vector<EventSystem::Hit> EventSystem::raycastAll(Vec2 screenPoint) const {
+  Input& input = scene().input();
+  std::vector<UIGraphic*> drawOrder;
+  for (const Canvas* c : Canvas::topLevel(scene().root()))
+    c->raycast(c->screenToCanvas(screenPoint, input.screenWidth(), input.screenHeight()), drawOrder);
+  std::vector<Hit> hits;
+  hits.reserve(drawOrder.size());
+  for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) hits.push_back({*it, &(*it)->node()});
+  return hits;
+}
+
+InputField* EventSystem::focusedField() const { return focused_.get(); }
+
+bool EventSystem::isPointerOverUI() const { return !raycastAll(scene().input().pointerPosition()).empty(); }
+
+void EventSystem::update() {
+  const Input& input = scene().input();
+  dropStale();
+  const Vec2 p = input.pointerPosition();
+  if (input.wheelDelta() != Vec2(0, 0)) {
+    const auto hits = raycastAll(p);
+    if (!hits.empty())
+      if (ScrollView* s = runningInParent<ScrollView>(*hits.front().node)) s->scrollWheel(input.wheelDelta());
+  }
+  // A press and a release in the same frame make a whole click.
+  if (input.pointerPressed()) press(p);
+  if (input.pointerHeld()) hold(p);
+  if (input.pointerReleased()) release(p);
+}
+
+void EventSystem::onDisable() {
+  clearFocus();
+  if (Button* b = pressedButton_.get()) b->cancelPress();
+  if (ScrollView* s = dragging_.get()) s->endDrag();
+  pressedButton_.reset();
+  dragCandidate_.reset();
+  dragging_.reset();
+}
+
+void EventSystem::dropStale() {
+  if (textInputOn_ && !(focused_ && focused_->isActiveAndEnabled())) clearFocus();
+  if (pressedButton_ && !pressedButton_->isActiveAndEnabled()) pressedButton_.reset();
+  if (dragging_ && !dragging_->isActiveAndEnabled()) dragging_.reset();
+  if (dragCandidate_ && !dragCandidate_->isActiveAndEnabled()) dragCandidate_.reset();
+}
+
+Vec2 EventSystem::toCanvasOf(const Component& c, Vec2 screen) const {
+  const Canvas* canvas = c.node().getComponentInParent<Canvas>();
+  if (!canvas) return screen;
+  const Input& input = scene().input();
+  return canvas->screenToCanvas(screen, input.screenWidth(), input.screenHeight());
+}
+
+Button* EventSystem::buttonUnder(Vec2 screen) const {
+  const auto hits = raycastAll(screen);
+  return hits.empty() ? nullptr : runningInParent<Button>(*hits.front().node);
+}
+
+void EventSystem::press(Vec2 screen) {
+  PointerEvent event{screen, nullptr, false};
+  const auto hits = raycastAll(screen);
+  if (hits.empty()) {
+    clearFocus();
+    Node* target = worldPicker_ ? worldPicker_(screen) : nullptr;
+    if (!target) return;
+    event.target = target;
+    deliverPointerDown(*target, event);
+    return;
+  }
+  Node& target = *hits.front().node;
+  event.target = &target;
+  event.overUI = true;
+
+  InputField* field = runningInParent<InputField>(target);
+  if (field && field->interactable()) setFocus(field);
+  else clearFocus();
+
+  if (Button* b = runningInParent<Button>(target); b && b->interactable()) {
+    pressedButton_ = b;
+    b->pointerDown();
+  }
+  dragCandidate_ = runningInParent<ScrollView>(target);
+  pressScreen_ = screen;
+  deliverPointerDown(target, event);
+}
+
+void EventSystem::hold(Vec2 screen) {
+  if (ScrollView* s = dragging_.get()) {
+    s->dragTo(toCanvasOf(*s, screen));
+    return;
+  }
+  if (ScrollView* s = dragCandidate_.get()) {
+    const Vec2 from = toCanvasOf(*s, pressScreen_), to = toCanvasOf(*s, screen);
+    if (glm::length(to - from) > dragThreshold_) {
+      // The press becomes a drag: the button under it will not be clicked.
+      if (Button* b = pressedButton_.get()) b->cancelPress();
+      pressedButton_.reset();
+      dragCandidate_.reset();
+      dragging_ = s;
+      s->beginDrag(from);
+      s->dragTo(to);
+      return;
+    }
+  }
+  if (Button* b = pressedButton_.get()) b->pointerOver(buttonUnder(screen) == b);
+}
+
+void EventSystem::release(Vec2 screen) {
+  if (ScrollView* s = dragging_.get()) s->endDrag();
+  Ref<Button> pressed = pressedButton_;
+  pressedButton_.reset();
+  dragCandidate_.reset();
+  dragging_.reset();
+  if (Button* b = pressed.get()) b->pointerUp(buttonUnder(screen) == b);
+}
+
+void EventSystem::setFocus(InputField* field) {
+  if (!field) return clearFocus();
+  if (focused_.get() == field && textInputOn_) return;
+  if (InputField* old = focused_.get(); old && old != field) old->setFocused(false);
+  focused_ = field;
+  field->setFocused(true);
+  textInputOn_ = true;
+  if (TextInputSink* sink = TextInputSink::installed()) sink->startTextInput(screenRectOf(*field));
+}
+
+void EventSystem::clearFocus() {
+  if (InputField* f = focused_.get()) f->setFocused(false);
+  focused_.reset();
+  if (!textInputOn_) return;
+  textInputOn_ = false;
+  if (TextInputSink* sink = TextInputSink::installed()) sink->stopTextInput();
+}
+
+Rect EventSystem::screenRectOf(const InputField& field) const {
+  const Canvas* canvas = field.node().getComponentInParent<Canvas>();
+  const RectTransform* rt = field.node().getComponent<RectTransform>();
+  if (!canvas || !rt) return {};
+  const Input& input = scene().input();
+  const RectTransform::Layout l = rt->layout();
+  return RectTransform::bounds(canvas->canvasToPainter(input.screenWidth(), input.screenHeight()) * l.toCanvas, l.rect);
+}
+
+void EventSystem::deliverPointerDown(Node& node, const PointerEvent& event) {
+  // Every running component of the pressed node hears it; a handler may destroy the node.
+  Ref<Node> alive(&node);
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : node.components()) targets.emplace_back(c.get());
+  for (const Ref<Component>& c : targets) {
+    if (!alive) return;
+    if (c && c->isActiveAndEnabled()) c->onPointerDown(event);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/InputField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "engine/Utf8.h"
+
+namespace engine {
+
+namespace {
+constexpr double kCaretBlinkPeriod = 1.0;  // seconds: half shown, half hidden
+}  // namespace
+
+std::string InputField::limited(std::string_view utf8) const {
+  std::string clean = Utf8::sanitize(utf8);
+  if (characterLimit_ > 0) clean.resize(Utf8::prefixBytes(clean, static_cast<std::size_t>(characterLimit_)));
+  return clean;
+}
+
+void InputField::changeTo(std::string text, bool notify) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  refreshDisplay();
+  if (!notify) return;
+  const std::vector<Entry> snapshot = listeners_;
+  for (const Entry& e : snapshot)
+    if (e.listener) e.listener(text_);
+}
+
+void InputField::setText(std::string_view utf8) { changeTo(limited(utf8), true); }
+void InputField::setTextWithoutNotify(std::string_view utf8) { changeTo(limited(utf8), false); }
+
+void InputField::setCharacterLimit(int codePoints) {
+  characterLimit_ = std::max(0, codePoints);
+  changeTo(limited(text_), true);
+}
+
+Text* InputField::textComponent() const { return label_.get(); }
+Text* InputField::placeholder() const { return placeholder_.get(); }
+
+void InputField::setTextComponent(Text* label) {
+  label_ = label;
+  refreshDisplay();
+}
+
+void InputField::setPlaceholder(Text* placeholder) {
+  placeholder_ = placeholder;
+  refreshDisplay();
+}
+
+int InputField::addValueChangedListener(ValueChangedListener listener) {
+  listeners_.push_back({nextId_, std::move(listener)});
+  return nextId_++;
+}
+
+void InputField::removeValueChangedListener(int id) {
+  std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+}
+
+void InputField::insertText(std::string_view utf8) {
+  if (!interactable_) return;
+  composition_.clear();
+  std::string clean = Utf8::sanitize(utf8);
+  if (characterLimit_ > 0) {
+    const std::size_t used = Utf8::codePointCount(text_);
+    const std::size_t room = used >= static_cast<std::size_t>(characterLimit_) ? 0 : characterLimit_ - used;
+    clean.resize(Utf8::prefixBytes(clean, room));
+  }
+  refreshDisplay();
+  if (!clean.empty()) changeTo(text_ + clean, true);
+}
+
+void InputField::backspace() {
+  if (!interactable_ || text_.empty() || !composition_.empty()) return;
+  changeTo(text_.substr(0, Utf8::lastCodePointStart(text_)), true);
+}
+
+void InputField::setComposition(std::string_view utf8) {
+  composition_ = Utf8::sanitize(utf8);
+  refreshDisplay();
+}
+
+void InputField::setFocused(bool focused) {
+  if (focused_ == focused) return;
+  focused_ = focused;
+  if (!focused_) composition_.clear();
+  focusTime_ = scene().time().realtimeSinceStartup();
+  refreshDisplay();
+}
+
+void InputField::update() {
+  if (!focused_ || !label_) return;
+  const double t = scene().time().realtimeSinceStartup() - focusTime_;
+  label_->setCaretVisible(std::fmod(t, kCaretBlinkPeriod) < kCaretBlinkPeriod / 2);
+}
+
+void InputField::onDisable() {
+  // The event system notices and releases text input; the field itself forgets the focus.
+  focused_ = false;
+  composition_.clear();
+  refreshDisplay();
+}
+
+void InputField::refreshDisplay() {
+  const std::string shown = text_ + composition_;
+  if (Text* label = label_.get()) {
+    label->setText(shown);
+    label->setCaretVisible(focused_);
+  }
+  if (Text* placeholder = placeholder_.get()) placeholder->setEnabled(shown.empty());
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/UIGraphic.h"
+
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+
+namespace engine {
+
+RectTransform* UIGraphic::rectTransform() const { return node().getComponent<RectTransform>(); }
+
+void UIGraphic::awake() {
+  if (!rectTransform()) node().addComponent<RectTransform>();
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+
+#include "app/HeadlessRunner.h"
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace {
+
+struct FrameCounter : engine::Component {
+  int updates = 0;
+  void update() override { ++updates; }
+};
+
+TEST(HeadlessRunner, RunsTheFramesOrSecondsAsked) {
+  const struct {
+    std::optional<std::uint64_t> frames;
+    std::optional<double> seconds;
+    double frameTime;
+    std::uint64_t expected;
+  } cases[] = {
+      {5, {}, 1.0 / 60, 5},
+      {0, {}, 1.0 / 60, 0},
+      {{}, 1.0, 1.0 / 60, 60},
+      {{}, 0.5, 0.02, 25},
+      {{}, 0.01, 1.0 / 60, 1},  // a part of a frame still runs a whole one
+      {{}, 0.0, 1.0 / 60, 0},
+      {{}, {}, 1.0 / 60, app::HeadlessRunner::defaultFrames},
+  };
+  for (const auto& c : cases) {
+    engine::Scene scene;
+    auto* counter = scene.createNode("Counter")->addComponent<FrameCounter>();
+    app::Options options;
+    options.frames = c.frames;
+    options.seconds = c.seconds;
+    app::HeadlessRunner runner(scene, c.frameTime);
+    runner.run(options);
+    EXPECT_EQ(runner.framesRun(), c.expected);
+    EXPECT_EQ(scene.time().frameCount(), c.expected);
+    EXPECT_EQ(counter->updates, static_cast<int>(c.expected));
+  }
+}
+
+TEST(HeadlessRunner, SecondsCountWholeFramesDespiteRounding) {
+  EXPECT_EQ(app::HeadlessRunner::framesFor(1.0, 1.0 / 60), 60u);
+  EXPECT_EQ(app::HeadlessRunner::framesFor(10.0, 1.0 / 60), 600u);
+  EXPECT_EQ(app::HeadlessRunner::framesFor(0.3, 0.1), 3u);
+  EXPECT_EQ(app::HeadlessRunner::framesFor(0.31, 0.1), 4u);
+}
+
+// Runs the built program; returns its exit code and what it printed on both streams.
+std::pair<int, std::string> runProgram(const std::string& args) {
+  const std::string command = std::string("'") + TUGSHOT_BINARY + "' " + args + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "popen failed"};
+  std::string output;
+  std::array<char, 256> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(TugshotProgram, RunsHeadlessFramesAndRejectsBadArguments) {
+  auto [code, output] = runProgram("--headless --frames 5");
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("ran 5 frames"), std::string::npos) << output;
+
+  std::tie(code, output) = runProgram("--headless --frames five");
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(output, "tugshot: --frames: expected a whole number, 0 or more, got 'five' (see tugshot --help)\n");
+}
+
+TEST(TugshotProgram, CreatesAMissingDataFolder) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("tugshot-data-" + std::to_string(::getpid())) / "nested";
+  std::filesystem::remove_all(dir.parent_path());
+  auto [code, output] = runProgram("--headless --frames 1 --data-dir '" + dir.string() + "'");
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST(TugshotProgram, SaysPlainlyWhatIsNotBuiltYet) {
+  auto [code, output] = runProgram("--validate");
+  EXPECT_NE(code, 0);
+  EXPECT_NE(output.find("--validate is not available yet"), std::string::npos) << output;
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+
+using app::Options;
+using app::parseOptions;
+
+struct GoodLine {
+  std::vector<std::string> args;
+  void (*check)(const Options&);
+};
+
+TEST(Options, GoodCommandLinesFillTheOptions) {
+  const GoodLine cases[] = {
+      {{}, [](const Options& o) {
+         EXPECT_FALSE(o.headless);
+         EXPECT_FALSE(o.frames);
+         EXPECT_FALSE(o.seconds);
+         EXPECT_DOUBLE_EQ(o.frameTime, 1.0 / 60.0);
+         EXPECT_TRUE(o.dataDir.empty());
+         EXPECT_FALSE(o.seed);
+         EXPECT_FALSE(o.autoplay);
+         EXPECT_FALSE(o.validate);
+       }},
+      {{"--headless", "--frames", "5"}, [](const Options& o) {
+         EXPECT_TRUE(o.headless);
+         EXPECT_EQ(o.frames, 5u);
+       }},
+      {{"--frames", "0"}, [](const Options& o) { EXPECT_EQ(o.frames, 0u); }},
+      {{"--seconds", "2.5", "--frame-time", "0.02"}, [](const Options& o) {
+         EXPECT_EQ(o.seconds, 2.5);
+         EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+       }},
+      {{"--data-dir", "/tmp/saves", "--seed", "18446744073709551615"}, [](const Options& o) {
+         EXPECT_EQ(o.dataDir, "/tmp/saves");
+         EXPECT_EQ(o.seed, 18446744073709551615u);
+       }},
+      {{"--screenshot", "shot.png", "--at", "3"}, [](const Options& o) {
+         EXPECT_EQ(o.screenshot, "shot.png");
+         EXPECT_EQ(o.screenshotAt, 3.0);
+       }},
+      {{"--autoplay", "--cohort", "05", "--validate"}, [](const Options& o) {
+         EXPECT_TRUE(o.autoplay);
+         EXPECT_EQ(o.cohort, "05");
+         EXPECT_TRUE(o.validate);
+       }},
+      {{"--frames=7"}, [](const Options& o) { EXPECT_EQ(o.frames, 7u); }},
+  };
+  for (const GoodLine& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const app::ParsedOptions parsed = parseOptions(c.args);
+    ASSERT_FALSE(parsed.exit) << parsed.message;
+    c.check(parsed.options);
+  }
+}
+
+TEST(Options, BadCommandLinesGiveOneLineNamingTheFault) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--frames", "abc"}, "--frames: expected a whole number, 0 or more, got 'abc'"},
+      {{"--frames", "-3"}, "--frames: expected a whole number, 0 or more, got '-3'"},
+      {{"--frames", "1.5"}, "--frames: expected a whole number, 0 or more, got '1.5'"},
+      {{"--frames"}, "--frames"},
+      {{"--seconds", "-1"}, "--seconds: expected a number of seconds, 0 or more, got '-1'"},
+      {{"--seconds", "nan"}, "--seconds: expected a number of seconds, 0 or more, got 'nan'"},
+      {{"--seconds", "1e999"}, "--seconds: expected a number of seconds, 0 or more, got '1e999'"},
+      {{"--frame-time", "0"}, "--frame-time: expected a number of seconds above 0, got '0'"},
+      {{"--frames", "5", "--seconds", "1"}, "--frames excludes --seconds"},
+      {{"--seed", "18446744073709551616"}, "--seed: the number '18446744073709551616' is too large"},
+      {{"--cohort", "6"}, "--cohort: expected a cohort from 01 to 05, got '6'"},
+      {{"--cohort", "1"}, "--cohort: expected a cohort from 01 to 05, got '1'"},
+      {{"--screenshot", "a.png"}, "--screenshot requires --at"},
+      {{"--at", "2"}, "--at requires --screenshot"},
+      {{"--data-dir", ""}, "--data-dir: expected a path, got an empty one"},
+      {{"--bogus"}, "--bogus"},
+      {{"stray"}, "stray"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const app::ParsedOptions parsed = parseOptions(c.args);
+    ASSERT_TRUE(parsed.exit);
+    EXPECT_NE(parsed.exitCode, 0);
+    EXPECT_NE(parsed.message.find(c.message), std::string::npos) << parsed.message;
+    EXPECT_EQ(parsed.message.find('\n'), std::string::npos) << parsed.message;
+    EXPECT_LT(parsed.message.size(), 160u) << parsed.message;
+  }
+}
+
+TEST(Options, HelpExitsCleanlyWithTheOptionList) {
+  const app::ParsedOptions parsed = parseOptions(std::vector<std::string>{"--help"});
+  ASSERT_TRUE(parsed.exit);
+  EXPECT_EQ(parsed.exitCode, 0);
+  for (const char* option : {"--headless", "--frames", "--seconds", "--frame-time", "--data-dir", "--seed",
+                             "--screenshot", "--at", "--autoplay", "--cohort", "--validate"})
+    EXPECT_NE(parsed.message.find(option), std::string::npos) << option;
+}
+
+}  // namespace

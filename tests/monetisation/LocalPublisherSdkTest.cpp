@@ -1,0 +1,86 @@
+#include "monetisation/LocalPublisherSdk.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using monetisation::LocalPublisherSdk;
+using monetisation::LocalSdkSettings;
+
+namespace {
+
+fs::path freshDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("tugshot-sdk-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+fs::path writeFile(const fs::path& dir, const std::string& text) {
+  fs::path file = dir / "sdk.json";
+  std::ofstream(file) << text;
+  return file;
+}
+
+}  // namespace
+
+TEST(LocalPublisherSdk, WritesOneJsonLinePerAnalyticsEvent) {
+  const fs::path dir = freshDir("events");
+  LocalPublisherSdk sdk({}, dir);
+  sdk.OnGameStarted("3", std::nullopt);
+  sdk.OnGameFinished(true, 0, "3", std::nullopt);
+
+  std::ifstream in(sdk.analyticsPath());
+  std::string line;
+  std::vector<nlohmann::json> events;
+  while (std::getline(in, line)) events.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["event"], "OnGameStarted");
+  EXPECT_EQ(events[0]["levelNumber"], "3");
+  EXPECT_EQ(events[1]["event"], "OnGameFinished");
+  EXPECT_EQ(events[1]["levelComplete"], true);
+  EXPECT_EQ(events[1]["score"], 0);
+  EXPECT_TRUE(events[1]["eventProperties"].is_null());
+}
+
+TEST(LocalPublisherSdk, HasNoVideosAndCompletesInterstitialsAtOnce) {
+  LocalPublisherSdk sdk({}, freshDir("ads"));
+  EXPECT_FALSE(sdk.IsRewardedVideoAvailable());
+  int interstitials = 0;
+  sdk.ShowInterstitial([&] { ++interstitials; }, false, std::nullopt);
+  EXPECT_EQ(interstitials, 1);
+  std::optional<bool> earned;
+  sdk.ShowRewardedVideo([&](bool r) { earned = r; }, "AddBall");
+  EXPECT_EQ(earned, false);
+}
+
+TEST(LocalSdkSettings, LoadsAndRejectsBrokenFiles) {
+  const fs::path dir = freshDir("settings");
+  const LocalSdkSettings good = LocalSdkSettings::load(writeFile(dir, R"({"cohort": "03", "gdprApplicable": true})"));
+  EXPECT_EQ(good.cohort, "03");
+  EXPECT_TRUE(good.gdprApplicable);
+
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"{", "not valid JSON"},
+      {"[]", "expected an object"},
+      {R"({"cohort": 3})", "cohort: expected a string, got 3"},
+      {R"({"analyticsFile": "../outside.jsonl"})", "analyticsFile: expected a plain file name"},
+      {R"({"gdprApplicable": "yes"})", "gdprApplicable: expected true or false"},
+      {R"({"colour": "red"})", "colour: unknown setting"},
+  };
+  for (const Case& c : cases) {
+    try {
+      LocalSdkSettings::load(writeFile(dir, c.text));
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("sdk.json"), std::string::npos) << e.what();
+    }
+  }
+}
