@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Fields.h"
+
 namespace engine {
 
 void BoxCollider2D::setSize(Vec2 size) {
@@ -11,6 +13,13 @@ void BoxCollider2D::setSize(Vec2 size) {
                                 std::to_string(size.x) + ", " + std::to_string(size.y) + ")");
   size_ = size;
   reshape();
+}
+
+void BoxCollider2D::describe(Fields& f) {
+  Collider2D::describe(f);
+  f.field("size", size_);
+  f.check("size", size_.x >= 0 && size_.y >= 0 && std::isfinite(size_.x) && std::isfinite(size_.y),
+          "must be finite and >= 0");
 }
 
 bool BoxCollider2D::computeShape(const Placement& placement) {

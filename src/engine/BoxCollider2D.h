@@ -12,6 +12,8 @@ class BoxCollider2D : public Collider2D {
   Vec2 size() const { return size_; }
   void setSize(Vec2 size);
 
+  void describe(Fields& f) override;
+
  protected:
   bool computeShape(const Placement& placement) override;
   const b2Shape& shape() const override { return shape_; }

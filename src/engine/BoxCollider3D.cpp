@@ -3,10 +3,17 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/WorldPose.h"
 
 namespace engine {
+
+void BoxCollider3D::describe(Fields& f) {
+  f.field("center", center_);
+  f.field("size", size_);
+  f.check("size", size_.x >= 0 && size_.y >= 0 && size_.z >= 0, "must be >= 0");
+}
 
 std::optional<Collider3D::Intersection> BoxCollider3D::intersect(const Ray3& ray, float maxDistance) const {
   const WorldPose pose = WorldPose::of(node());

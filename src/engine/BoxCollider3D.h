@@ -12,6 +12,8 @@ class BoxCollider3D : public Collider3D {
   Vec3 size() const { return size_; }
   void setSize(Vec3 size) { size_ = size; }
 
+  // Designer values: center, size.
+  void describe(Fields& f) override;
   std::optional<Intersection> intersect(const Ray3& unitRay, float maxDistance) const override;
 
  private:

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Fields.h"
+
 namespace engine {
 
 void CircleCollider2D::setRadius(float radius) {
@@ -11,6 +13,12 @@ void CircleCollider2D::setRadius(float radius) {
                                 std::to_string(radius));
   radius_ = radius;
   reshape();
+}
+
+void CircleCollider2D::describe(Fields& f) {
+  Collider2D::describe(f);
+  f.field("radius", radius_);
+  f.check("radius", radius_ >= 0 && std::isfinite(radius_), "must be a finite value >= 0");
 }
 
 bool CircleCollider2D::computeShape(const Placement& placement) {

@@ -12,6 +12,8 @@ class CircleCollider2D : public Collider2D {
   float radius() const { return radius_; }
   void setRadius(float radius);
 
+  void describe(Fields& f) override;
+
  protected:
   bool computeShape(const Placement& placement) override;
   const b2Shape& shape() const override { return shape_; }

@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Rigidbody2D.h"
@@ -32,6 +33,11 @@ Collider2D::~Collider2D() {
 
 float Collider2D::Placement::radiusScale() const {
   return std::max(std::abs(node.scale.x), std::abs(node.scale.y));
+}
+
+void Collider2D::describe(Fields& f) {
+  f.field("offset", offset_);
+  f.field("isTrigger", trigger_);
 }
 
 std::string Collider2D::where() const { return node().path(); }

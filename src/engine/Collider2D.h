@@ -44,6 +44,8 @@ class Collider2D : public Component {
   // Creation order among colliders; query results are sorted by it.
   std::uint64_t creationOrder() const { return creationOrder_; }
 
+  // Designer values: offset, isTrigger (and each shape's own).
+  void describe(Fields& f) override;
   void onEnable() override;
   void onDisable() override;
 

@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/WorldPose.h"
 
 namespace engine {
+
+void PlaneCollider3D::describe(Fields& f) {
+  f.choice("facing", facing_, {{"Up", Facing::Up}, {"Forward", Facing::Forward}});
+  f.field("size", size_);
+  f.check("size", size_.x >= 0 && size_.y >= 0, "must be >= 0 (0 for unbounded)");
+}
 
 std::optional<Collider3D::Intersection> PlaneCollider3D::intersect(const Ray3& ray, float maxDistance) const {
   const WorldPose pose = WorldPose::of(node());

@@ -17,6 +17,8 @@ class PlaneCollider3D : public Collider3D {
   Vec2 size() const { return size_; }
   void setSize(Vec2 size) { size_ = size; }
 
+  // Designer values: facing ("Up" or "Forward"), size.
+  void describe(Fields& f) override;
   std::optional<Intersection> intersect(const Ray3& unitRay, float maxDistance) const override;
 
  private:

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/Collider2D.h"
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Scene.h"
@@ -33,6 +34,11 @@ bool goingAway(const Node& node) {
 
 Rigidbody2D::~Rigidbody2D() {
   if (body_) destroyBody();
+}
+
+void Rigidbody2D::describe(Fields& f) {
+  f.choice("bodyType", type_,
+           {{"Dynamic", BodyType::Dynamic}, {"Kinematic", BodyType::Kinematic}, {"Static", BodyType::Static}});
 }
 
 void Rigidbody2D::onEnable() { createBody(); }

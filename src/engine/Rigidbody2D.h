@@ -42,6 +42,8 @@ class Rigidbody2D : public Component {
   // True while it has a body in the world (enabled, on an active node).
   bool simulated() const { return body_ != nullptr; }
 
+  // Designer value: bodyType ("Dynamic", "Kinematic" or "Static").
+  void describe(Fields& f) override;
   void onEnable() override;
   void onDisable() override;
 
