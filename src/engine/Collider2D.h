@@ -4,7 +4,9 @@
 // nothing. It rides on the nearest simulated Rigidbody2D on its node or an ancestor; without one
 // it is static, with a body of its own that follows the node's world position, rotation and
 // scale before every step. A collider riding on a body follows the scale of its node; one on a
-// child node of the body keeps the placement it had when it was attached.
+// child node of the body keeps the placement it had when it was attached. The body it rides on
+// is settled when it is enabled, or when a body above it starts or stops (moving the node under
+// another parent changes nothing until then).
 // The node's layer (0..31) decides, through the world's collision matrix, what it touches.
 #include <cstdint>
 
