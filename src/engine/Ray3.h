@@ -1,0 +1,15 @@
+#pragma once
+// A ray in world space: camera rays for tap aiming, 3D ray casts.
+#include "engine/Math.h"
+
+namespace engine {
+
+struct Ray3 {
+  Vec3 origin;
+  Vec3 direction;
+  Vec3 at(float t) const;
+};
+
+inline Vec3 Ray3::at(float t) const { return origin + direction * t; }
+
+}  // namespace engine
