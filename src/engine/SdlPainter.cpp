@@ -62,14 +62,50 @@ SDL_Texture* SdlPainter::upload(const Texture& texture) {
   return t;
 }
 
+bool SdlPainter::fillAsRect(std::span<const Vertex> v, std::span<const int> indices) {
+  // An untextured, one-colour, axis-aligned quad of two triangles: the renderer fills those far
+  // faster than it rasterises triangles (backgrounds, bars, panels).
+  if (v.size() != 4 || indices.size() != 6) return false;
+  const Color c = v[0].color;
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (const Vertex& p : v) {
+    if (!(p.color == c)) return false;
+    x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+  }
+  for (const Vertex& p : v)
+    if ((p.position.x != x0 && p.position.x != x1) || (p.position.y != y0 && p.position.y != y1)) return false;
+  // The two triangles must cover the quad: they share one diagonal.
+  int corners[4] = {0, 0, 0, 0};
+  for (int i : indices) {
+    if (i < 0 || i > 3) return false;
+    ++corners[i];
+  }
+  if (std::count(corners, corners + 4, 2) != 2 || std::count(corners, corners + 4, 1) != 2) return false;
+  const int a = static_cast<int>(std::find(corners, corners + 4, 1) - corners);
+  const int b = static_cast<int>(std::find(corners + a + 1, corners + 4, 1) - corners);
+  if (v[a].position.x == v[b].position.x || v[a].position.y == v[b].position.y) return false;  // not opposite
+  const SDL_Color sc = toSdl(c);
+  SDL_SetRenderDrawBlendMode(renderer_, sc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
+  const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderFillRectF(renderer_, &r);
+  return true;
+}
+
 void SdlPainter::drawGeometry(std::span<const Vertex> vertices, std::span<const int> indices,
                               const Texture* texture) {
   if (vertices.empty() || indices.empty()) return;
+  if (!texture && fillAsRect(vertices, indices)) return;
   scratch_.resize(vertices.size());
+  bool opaque = !texture;
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
     scratch_[i] = SDL_Vertex{{v.position.x, v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+    opaque = opaque && scratch_[i].color.a == 255;
   }
+  // Opaque shapes need no blending, which the software renderer does per pixel.
+  SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, texture ? upload(*texture) : nullptr, scratch_.data(),
                      static_cast<int>(scratch_.size()), indices.data(), static_cast<int>(indices.size()));
 }

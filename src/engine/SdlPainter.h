@@ -46,6 +46,7 @@ class SdlPainter : public Painter {
 
  private:
   SDL_Texture* upload(const Texture& texture);
+  bool fillAsRect(std::span<const Vertex> vertices, std::span<const int> indices);
   void applyClip();
 
   SDL_Renderer* renderer_;

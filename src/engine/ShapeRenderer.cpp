@@ -30,19 +30,24 @@ void ShapeRenderer::setPolygon(std::vector<Vec2> points) {
   polygon_ = std::move(points);
 }
 
-std::vector<Vec2> ShapeRenderer::outline(float pixelsPerUnit) const {
+void ShapeRenderer::triangles(float pixelsPerUnit, std::vector<Vec2>& points, std::vector<int>& indices) const {
   const Vec2 half = 0.5f * size_;
   switch (kind_) {
     case Kind::Rectangle:
-      return shapes::rectOutline(-half, half);
+      shapes::roundedRectTriangles(-half, half, 0, 0, points, indices);
+      break;
     case Kind::RoundedRectangle:
-      return shapes::roundedRectOutline(-half, half, radius_, shapes::segmentsForRadius(radius_ * pixelsPerUnit));
+      shapes::roundedRectTriangles(-half, half, radius_, shapes::segmentsForRadius(radius_ * pixelsPerUnit), points,
+                                   indices);
+      break;
     case Kind::Circle:
-      return shapes::circleOutline({0, 0}, radius_, shapes::segmentsForRadius(radius_ * pixelsPerUnit));
+      shapes::circleTriangles({0, 0}, radius_, shapes::segmentsForRadius(radius_ * pixelsPerUnit), points, indices);
+      break;
     case Kind::Polygon:
-      return polygon_;
+      points = polygon_;
+      indices = shapes::triangulate(polygon_);
+      break;
   }
-  return {};
 }
 
 void ShapeRenderer::render(Painter& painter, const Camera::Projection& view) {
@@ -53,29 +58,28 @@ void ShapeRenderer::render(Painter& painter, const Camera::Projection& view) {
   const float depth = std::max(view.toCamera(centre).z, view.nearClip);
   const Vec3 scale = n.lossyScale();
   const float pixelsPerUnit = view.focal / depth * std::max(std::abs(scale.x), std::abs(scale.y));
-  const std::vector<Vec2> local = outline(pixelsPerUnit);
-  if (local.size() < 3) return;
+  local_.clear();
+  localIndices_.clear();
+  triangles(pixelsPerUnit, local_, localIndices_);
+  if (localIndices_.empty()) return;
 
-  Vec2 lo = local[0], hi = local[0];
-  for (Vec2 p : local) {
+  Vec2 lo = local_[0], hi = local_[0];
+  for (Vec2 p : local_) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
   const Vec2 span = glm::max(hi - lo, Vec2(1e-6f));
   const Color base = material_.color;
   const Color tint = color();
-  const Color fill = material_.splitHeight() ? tint : Color{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
+  const bool split = material_.splitHeight().has_value();
+  const Color fill = split ? tint : Color{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
   mesh_.clear();
-  for (Vec2 p : local) {
+  for (Vec2 p : local_) {
     const Vec2 uv{(p.x - lo.x) / span.x, 1.0f - (p.y - lo.y) / span.y};
     mesh_.add({Vec3(toWorld * Vec4(p, 0, 1)), fill, uv});
   }
-  if (kind_ == Kind::Polygon) {
-    mesh_.addTriangles(0, shapes::triangulate(local));
-  } else {
-    for (int i = 1; i + 1 < static_cast<int>(local.size()); ++i) mesh_.addTriangle(0, i, i + 1);
-  }
-  if (auto h = material_.splitHeight()) mesh_.splitAtHeight(*h, base, material_.colorAbove);
+  mesh_.addTriangles(0, localIndices_);
+  if (split) mesh_.splitAtHeight(*material_.splitHeight(), base, material_.colorAbove);
   mesh_.draw(painter, view, material_.texture);
 }
 

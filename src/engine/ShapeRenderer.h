@@ -31,14 +31,17 @@ class ShapeRenderer : public WorldRenderer {
   void render(Painter& painter, const Camera::Projection& view) override;
 
  private:
-  std::vector<Vec2> outline(float pixelsPerUnit) const;
+  void triangles(float pixelsPerUnit, std::vector<Vec2>& points, std::vector<int>& indices) const;
 
   Kind kind_ = Kind::Rectangle;
   Vec2 size_{1, 1};
   float radius_ = 0;
   std::vector<Vec2> polygon_;
   Material material_;
-  WorldMesh mesh_;  // rebuilt every frame, kept to reuse its storage
+  // Rebuilt every frame, kept to reuse their storage.
+  std::vector<Vec2> local_;
+  std::vector<int> localIndices_;
+  WorldMesh mesh_;
 };
 
 }  // namespace engine

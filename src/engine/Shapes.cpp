@@ -67,6 +67,42 @@ std::vector<Vec2> circleOutline(Vec2 centre, float radius, int segments) {
   return out;
 }
 
+void roundedRectTriangles(Vec2 min, Vec2 max, float radius, int segments, std::vector<Vec2>& points,
+                          std::vector<int>& indices) {
+  radius = std::clamp(radius, 0.0f, 0.5f * std::min(max.x - min.x, max.y - min.y));
+  auto quad = [&](Vec2 a, Vec2 b) {
+    if (b.x <= a.x || b.y <= a.y) return;
+    const int first = static_cast<int>(points.size());
+    points.insert(points.end(), {a, {b.x, a.y}, b, {a.x, b.y}});
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  };
+  quad({min.x, min.y + radius}, {max.x, max.y - radius});
+  if (radius <= 0) return;
+  quad({min.x + radius, min.y}, {max.x - radius, min.y + radius});
+  quad({min.x + radius, max.y - radius}, {max.x - radius, max.y});
+  if (segments <= 0) segments = segmentsForRadius(radius);
+  const float q = 0.5f * std::numbers::pi_v<float>;
+  const Vec2 centres[4] = {{max.x - radius, min.y + radius},
+                           {max.x - radius, max.y - radius},
+                           {min.x + radius, max.y - radius},
+                           {min.x + radius, min.y + radius}};
+  for (int c = 0; c < 4; ++c) {
+    const int centre = static_cast<int>(points.size());
+    points.push_back(centres[c]);
+    arc(points, centres[c], radius, (static_cast<float>(c) - 1) * q, segments);
+    for (int i = 0; i < segments; ++i) indices.insert(indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+  }
+}
+
+void circleTriangles(Vec2 centre, float radius, int segments, std::vector<Vec2>& points, std::vector<int>& indices) {
+  const int first = static_cast<int>(points.size());
+  points.push_back(centre);
+  const std::vector<Vec2> ring = circleOutline(centre, radius, segments);
+  points.insert(points.end(), ring.begin(), ring.end());
+  const int n = static_cast<int>(ring.size());
+  for (int i = 0; i < n; ++i) indices.insert(indices.end(), {first, first + 1 + i, first + 1 + (i + 1) % n});
+}
+
 std::vector<int> triangulate(std::span<const Vec2> polygon) {
   std::vector<int> tris;
   const int n = static_cast<int>(polygon.size());
@@ -117,10 +153,33 @@ void rect(Painter& painter, Rect r, Color color) {
 }
 
 void roundedRect(Painter& painter, Rect r, float radius, Color color) {
-  const std::vector<Vec2> outline = roundedRectOutline({r.x, r.y}, {r.x + r.w, r.y + r.h}, radius);
-  std::vector<int> idx;  // convex: a fan
-  for (int i = 1; i + 1 < static_cast<int>(outline.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-  fillIndexed(painter, outline, idx, color);
+  radius = std::clamp(radius, 0.0f, 0.5f * std::min(r.w, r.h));
+  if (radius <= 0) return rect(painter, r, color);
+  // Three non-overlapping rectangles (painters fill those fast) and the four corner fans, so a
+  // translucent colour is laid down exactly once everywhere.
+  rect(painter, {r.x, r.y + radius, r.w, r.h - 2 * radius}, color);
+  rect(painter, {r.x + radius, r.y, r.w - 2 * radius, radius}, color);
+  rect(painter, {r.x + radius, r.y + r.h - radius, r.w - 2 * radius, radius}, color);
+  const int segments = segmentsForRadius(radius);
+  const float q = 0.5f * std::numbers::pi_v<float>;
+  const Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
+                           {r.x + r.w - radius, r.y + r.h - radius},
+                           {r.x + radius, r.y + r.h - radius},
+                           {r.x + radius, r.y + radius}};
+  std::vector<Vertex> v;
+  std::vector<int> idx;
+  v.reserve(4 * (segments + 2));
+  idx.reserve(12 * segments);
+  std::vector<Vec2> arcPoints;
+  for (int c = 0; c < 4; ++c) {
+    arcPoints.clear();
+    arc(arcPoints, centres[c], radius, (static_cast<float>(c) - 1) * q, segments);
+    const int centre = static_cast<int>(v.size());
+    v.push_back({centres[c], color, {0, 0}});
+    for (Vec2 p : arcPoints) v.push_back({p, color, {0, 0}});
+    for (int i = 0; i < segments; ++i) idx.insert(idx.end(), {centre, centre + 1 + i, centre + 2 + i});
+  }
+  painter.drawGeometry(v, idx);
 }
 
 void circle(Painter& painter, Vec2 centre, float radius, Color color) {

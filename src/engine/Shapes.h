@@ -16,6 +16,14 @@ std::vector<Vec2> circleOutline(Vec2 centre, float radius, int segments = 0);
 // Segments per quarter turn for a curve of this radius in pixels: smooth but not wasteful.
 int segmentsForRadius(float radiusPixels);
 
+// A rounded rectangle as non-overlapping triangles that stay compact: three rectangles and four
+// corner fans. Triangle rasterisers that scan each triangle's bounding box (the software
+// renderer) draw this several times faster than a fan over the outline.
+void roundedRectTriangles(Vec2 min, Vec2 max, float radius, int segments, std::vector<Vec2>& points,
+                          std::vector<int>& indices);
+// A circle as a fan around its centre.
+void circleTriangles(Vec2 centre, float radius, int segments, std::vector<Vec2>& points, std::vector<int>& indices);
+
 // Triangle indices of a simple polygon (convex or not, either winding), by ear clipping.
 std::vector<int> triangulate(std::span<const Vec2> polygon);
 

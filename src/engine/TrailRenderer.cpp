@@ -34,18 +34,23 @@ void TrailRenderer::render(Painter& painter, const Camera::Projection& view) {
   std::vector<Screen> strip;
   strip.reserve(points_.size() + 1);
   const Color tint = color();
-  auto push = [&](Vec3 world, float u) {
+  // Samples closer than this on screen add triangles but no visible detail.
+  constexpr float kMinPixels = 6.0f;
+  auto push = [&](Vec3 world, float u, bool last) {
     const Vec3 c = view.toCamera(world);
     if (c.z < view.nearClip) return;
+    const Vec2 at = view.toPainter(c);
+    if (!last && strip.size() > 1 && glm::distance(strip.back().at, at) < kMinPixels) return;
     const float width = startWidth_ + (endWidth_ - startWidth_) * u;
     Color g = gradient_.evaluate(u);
-    strip.push_back({view.toPainter(c), 0.5f * width * view.focal / c.z,
+    strip.push_back({at, 0.5f * width * view.focal / c.z,
                      {g.r * tint.r, g.g * tint.g, g.b * tint.b, g.a * tint.a}});
   };
   const Vec3 head = node().position();
-  push(head, 0);
+  push(head, 0, false);
   for (auto it = points_.rbegin(); it != points_.rend(); ++it)
-    push(it->position, std::clamp(static_cast<float>((now - it->time) / time_), 0.0f, 1.0f));
+    push(it->position, std::clamp(static_cast<float>((now - it->time) / time_), 0.0f, 1.0f),
+         std::next(it) == points_.rend());
   if (strip.size() < 2) return;
 
   std::vector<Vertex> vertices;
