@@ -166,7 +166,7 @@ void buildDemoScene(engine::Scene& scene, engine::SceneRenderer& renderer) {
       engine::Node* ball = scene.createNode("Ball");
       auto* trail = ball->addComponent<engine::TrailRenderer>();
       trail->setTime(0.28f);
-      trail->setWidths(0.3f, 0.02f);
+      trail->setWidths(0.26f, 0.02f);
       trail->setColorGradient({s.color.withAlpha(0.75f), s.color.withAlpha(0)});
       trail->setSortingOrder(3);
       auto* body = ball->addComponent<engine::ShapeRenderer>();
