@@ -24,7 +24,10 @@ bool coversHan(FcPattern* font) {
 bool fontconfigFace(FontFace& out) {
   if (!FcInit()) return false;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh"));
-  if (!pattern) return false;
+  if (!pattern) {
+    FcFini();
+    return false;
+  }
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
@@ -43,6 +46,7 @@ bool fontconfigFace(FontFace& out) {
     FcFontSetDestroy(set);
   }
   FcPatternDestroy(pattern);
+  FcFini();  // nothing else here uses fontconfig; release its configuration and caches
   return found;
 }
 

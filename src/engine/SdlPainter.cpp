@@ -22,6 +22,7 @@ constexpr int kLargestRasterSize = 400;
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), text_(renderer, fonts) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // scaled sprites and large text stay smooth
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   viewport_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
