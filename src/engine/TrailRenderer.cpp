@@ -34,13 +34,16 @@ void TrailRenderer::render(Painter& painter, const Camera::Projection& view) {
   std::vector<Screen> strip;
   strip.reserve(points_.size() + 1);
   const Color tint = color();
-  // Samples closer than this on screen add triangles but no visible detail.
+  // Samples closer on screen than this, or than the strip is wide there, add triangles but no
+  // visible detail (and cost the software renderer, which scans each triangle's bounding box).
   constexpr float kMinPixels = 6.0f;
   auto push = [&](Vec3 world, float u, bool last) {
     const Vec3 c = view.toCamera(world);
     if (c.z < view.nearClip) return;
     const Vec2 at = view.toPainter(c);
-    if (!last && strip.size() > 1 && glm::distance(strip.back().at, at) < kMinPixels) return;
+    if (!last && strip.size() > 1 &&
+        glm::distance(strip.back().at, at) < std::max(kMinPixels, 2 * strip.back().halfWidth))
+      return;
     const float width = startWidth_ + (endWidth_ - startWidth_) * u;
     Color g = gradient_.evaluate(u);
     strip.push_back({at, 0.5f * width * view.focal / c.z,
