@@ -8,14 +8,18 @@
 
 namespace {
 
-int runProgram(const std::string& args, std::string& output) {
-  const std::string cmd = std::string(TUGSHOT_BINARY) + " " + args + " 2>&1";
+int runCommand(const std::string& command, std::string& output) {
+  const std::string cmd = command + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return -1;
   char buf[512];
   while (fgets(buf, sizeof buf, pipe)) output += buf;
   const int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runProgram(const std::string& args, std::string& output) {
+  return runCommand(std::string(TUGSHOT_BINARY) + " " + args, output);
 }
 
 }  // namespace
@@ -45,4 +49,12 @@ TEST(ScreenshotCommand, MissingFontIsReportedClearly) {
   unsetenv("TUGSHOT_FONT");
   EXPECT_NE(rc, 0);
   EXPECT_NE(out.find("/no/such/font.ttf"), std::string::npos) << out;
+}
+
+TEST(WindowCommand, NoDisplayExitsWithAClearMessage) {
+  // The test environment picks the dummy video driver; ask for X11 with no display instead.
+  std::string out;
+  const int rc = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + std::string(TUGSHOT_BINARY), out);
+  EXPECT_EQ(rc, 2) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
 }

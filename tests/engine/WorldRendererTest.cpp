@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Shapes.h"
 #include "engine/TrailRenderer.h"
+#include "engine/WorldMesh.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -125,4 +126,36 @@ TEST(ParticleBurst, ParticlesDieWithinTheirLifetimeAndTheNodeCanGoWithThem) {
 
   for (int i = 0; i < 30 && alive; ++i) scene.runFrame(1.0f / 60);
   EXPECT_FALSE(alive) << "the burst outlived its longest particle";
+}
+
+TEST(WorldMesh, TrianglesCrossingTheNearPlaneAreClippedNotFlipped) {
+  engine::Scene scene;
+  const auto view = viewFrom(scene);  // at z = -10, looking along +z
+  // A floor below the camera running from behind it (z = -30) to far ahead (z = 30).
+  engine::WorldMesh mesh;
+  const Color c{1, 1, 1, 1};
+  mesh.add({{-2, -1, -30}, c});
+  mesh.add({{2, -1, -30}, c});
+  mesh.add({{2, -1, 30}, c});
+  mesh.add({{-2, -1, 30}, c});
+  mesh.addTriangle(0, 1, 2);
+  mesh.addTriangle(0, 2, 3);
+  RecordingPainter p;
+  mesh.draw(p, view);
+  ASSERT_FALSE(p.vertices.empty());
+  for (const auto& v : p.vertices) {
+    // Everything drawn lies below the horizon (y > 480 in painter pixels), none wraps above it.
+    EXPECT_GT(v.position.y, 480.0f);
+    EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+  }
+
+  // Entirely behind the camera: nothing at all.
+  engine::WorldMesh behind;
+  behind.add({{-1, 0, -20}, c});
+  behind.add({{1, 0, -20}, c});
+  behind.add({{0, 1, -20}, c});
+  behind.addTriangle(0, 1, 2);
+  RecordingPainter none;
+  behind.draw(none, view);
+  EXPECT_TRUE(none.vertices.empty());
 }
