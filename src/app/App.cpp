@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/DemoScene.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/Screenshot.h"
 #include "app/WindowRunner.h"
+#include "engine/Scene.h"
+#include "engine/SceneRenderer.h"
 
 namespace app {
 
@@ -19,7 +23,6 @@ int reportUnavailable(const Options& options) {
     std::fprintf(stderr, "tugshot: %s is not available yet%s\n", what, then);
   };
   if (options.validate) return say("--validate", ""), 1;
-  if (!options.screenshot.empty()) return say("--screenshot", ""), 1;
   if (options.autoplay) say("--autoplay", "; running without it");
   if (!options.cohort.empty()) say("--cohort", "; running without it");
   return 0;
@@ -50,7 +53,20 @@ int run(int argc, char** argv) {
   const Options& options = parsed.options;
   if (int rc = reportUnavailable(options)) return rc;
   if (int rc = prepareDataDir(options)) return rc;
-  return options.headless ? runHeadless(options) : runWindow(options);
+
+  engine::Scene scene("GameScene");
+  engine::SceneRenderer renderer;
+  buildDemoScene(scene, renderer);
+  if (!options.headless) {
+    WindowSettings window;
+    window.screenshotPath = options.screenshot;
+    if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
+    return runWindow(scene, renderer, window);
+  }
+  if (!options.screenshot.empty())
+    return runScreenshot(scene, renderer, options.screenshot, options.screenshotAt.value_or(0),
+                         static_cast<float>(options.frameTime));
+  return runHeadless(scene, options);
 }
 
 }  // namespace app

@@ -30,9 +30,7 @@ std::uint64_t HeadlessRunner::framesFor(double seconds, double frameTime) {
   return frames >= most ? static_cast<std::uint64_t>(most) : static_cast<std::uint64_t>(frames);
 }
 
-int runHeadless(const Options& options) {
-  // The game's scenes are not loaded yet: an empty scene stands in for them.
-  engine::Scene scene("GameScene");
+int runHeadless(engine::Scene& scene, const Options& options) {
   HeadlessRunner runner(scene, options.frameTime);
   runner.run(options);
   std::printf("tugshot: ran %llu frames headless (%.3f s of frame time)\n",

@@ -33,7 +33,8 @@ class HeadlessRunner {
   std::uint64_t framesRun_ = 0;
 };
 
-// The program's headless mode: builds the scene, runs it, prints what ran. Returns the exit code.
-int runHeadless(const Options& options);
+// The program's headless mode: runs the scene as the options ask and prints what ran.
+// Returns the exit code.
+int runHeadless(engine::Scene& scene, const Options& options);
 
 }  // namespace app

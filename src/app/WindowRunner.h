@@ -1,10 +1,28 @@
 #pragma once
-// The program's window mode: opens the portrait window, runs the scenes until quit.
-#include "app/Options.h"
+// Runs a scene in a portrait window: resizable, letterboxed to 9:16, drawn at the display's
+// full resolution, paced by Time::targetFrameRate (or the display's refresh when it is -1).
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/SceneRenderer.h"
 
 namespace app {
 
-// Returns the exit code.
-int runWindow(const Options& options);
+struct WindowSettings {
+  int width = 540, height = 960;  // window size in points
+  std::string title = "tugshot";
+  std::string fontPath;  // empty: TUGSHOT_FONT, then fontconfig
+  // When set, the frame shown at `screenshotAt` seconds is saved as PNG and the window closes.
+  std::string screenshotPath;
+  double screenshotAt = 1.0;
+};
+
+// Exit codes of runWindow besides 0.
+constexpr int kExitNoDisplay = 2;
+constexpr int kExitNoFont = 3;
+constexpr int kExitScreenshotFailed = 4;
+
+// Returns when the window is closed; errors are printed to stderr.
+int runWindow(engine::Scene& scene, engine::SceneRenderer& renderer, const WindowSettings& settings);
 
 }  // namespace app

@@ -1,0 +1,35 @@
+#include "app/Screenshot.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/HeadlessRunner.h"
+#include "engine/FontLibrary.h"
+#include "engine/OffscreenTarget.h"
+
+namespace app {
+
+void saveScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const std::string& path, int width,
+                    int height, const std::string& fontPath) {
+  engine::FontLibrary fonts(engine::FontLibrary::locate(fontPath));
+  engine::OffscreenTarget target(width, height, fonts);
+  target.render(scene, renderer);
+  target.savePng(path);
+}
+
+int runScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const std::string& path, double atSeconds,
+                  float frameTime, const std::string& fontPath) {
+  scene.input().setScreenSize(kScreenshotWidth, kScreenshotHeight);
+  HeadlessRunner(scene, frameTime).runSeconds(atSeconds);
+  try {
+    saveScreenshot(scene, renderer, path, kScreenshotWidth, kScreenshotHeight, fontPath);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tugshot: screenshot failed: %s\n", e.what());
+    return 1;
+  }
+  std::printf("tugshot: saved %s (%dx%d at %.2f s, frame %llu)\n", path.c_str(), kScreenshotWidth, kScreenshotHeight,
+              atSeconds, static_cast<unsigned long long>(scene.time().frameCount()));
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+// Offscreen pictures of a scene, drawn by the software renderer with the same code as the window.
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/SceneRenderer.h"
+
+namespace app {
+
+constexpr int kScreenshotWidth = 540;
+constexpr int kScreenshotHeight = 960;
+
+// Draws the scene as it is now and writes it as PNG; throws naming the file or the font.
+void saveScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const std::string& path,
+                    int width = kScreenshotWidth, int height = kScreenshotHeight, const std::string& fontPath = {});
+
+// Headless: runs frames of `frameTime` until `atSeconds` of frame time have passed, then saves
+// the picture. Prints what it did or what went wrong; returns the exit code (0 when saved).
+int runScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const std::string& path, double atSeconds,
+                  float frameTime, const std::string& fontPath = {});
+
+}  // namespace app

@@ -1,0 +1,149 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/WindowInput.h"
+#include "engine/FontLibrary.h"
+#include "engine/SdlPainter.h"
+#include "engine/TextInput.h"
+
+namespace app {
+
+namespace {
+
+struct SdlSession {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~SdlSession() {
+    engine::TextInput::shared().setBackend(nullptr);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+// Saves what is in the back buffer now (call before presenting).
+void saveBackBuffer(SDL_Renderer* renderer, const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(
+      SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+  if (!shot) throw std::runtime_error(path + ": " + SDL_GetError());
+  SDL_RenderSetViewport(renderer, nullptr);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
+    throw std::runtime_error(path + ": cannot read the window: " + SDL_GetError());
+  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) throw std::runtime_error(path + ": cannot write PNG: " + IMG_GetError());
+}
+
+}  // namespace
+
+int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const WindowSettings& settings) {
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mouse clicks must not come back as touches
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "tugshot: cannot open a window (%s). No display? Run with --headless.\n", SDL_GetError());
+    return kExitNoDisplay;
+  }
+  SdlSession sdl;
+  SDL_StopTextInput();  // SDL starts with text input on; a focused field turns it on
+
+  sdl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                settings.width, settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!sdl.window) {
+    std::fprintf(stderr, "tugshot: cannot open a window (%s). No display? Run with --headless.\n", SDL_GetError());
+    return kExitNoDisplay;
+  }
+  SDL_SetWindowMinimumSize(sdl.window, 90, 160);
+  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl.renderer) {
+    std::fprintf(stderr, "tugshot: cannot draw in the window: %s\n", SDL_GetError());
+    return kExitNoDisplay;
+  }
+
+  std::optional<engine::FontLibrary> fonts;
+  try {
+    fonts.emplace(engine::FontLibrary::locate(settings.fontPath));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tugshot: %s\n", e.what());
+    return kExitNoFont;
+  }
+  engine::SdlPainter painter(sdl.renderer, *fonts);
+  WindowInput input(scene.input());
+
+  // Text fields switch the platform's text input and place the candidate window next to them.
+  engine::TextInput::shared().setBackend([&](bool on, engine::Rect area) {
+    if (!on) {
+      SDL_StopTextInput();
+      return;
+    }
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(sdl.window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh);
+    const engine::Rect out = input.letterbox().toOutput(area);
+    const float sx = ow > 0 ? static_cast<float>(ww) / ow : 1, sy = oh > 0 ? static_cast<float>(wh) / oh : 1;
+    SDL_Rect r{static_cast<int>(out.x * sx), static_cast<int>(out.y * sy), static_cast<int>(out.w * sx),
+               static_cast<int>(out.h * sy)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+  });
+
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double elapsed = 0;
+  int vsync = -1;
+  bool running = true;
+  while (running) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(sdl.window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh);
+    input.setGeometry(ww, wh, ow, oh);
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+      if (!input.handle(event)) running = false;
+
+    const double dt = static_cast<double>(frameStart - last) / frequency;
+    last = frameStart;
+    elapsed += dt;
+    scene.runFrame(static_cast<float>(dt));
+
+    painter.clearAll(engine::Color{0, 0, 0, 1});
+    painter.setViewport(input.letterbox().area());
+    sceneRenderer.render(scene, painter);
+    if (!settings.screenshotPath.empty() && elapsed >= settings.screenshotAt) {
+      try {
+        saveBackBuffer(sdl.renderer, settings.screenshotPath);
+        std::printf("tugshot: saved %s\n", settings.screenshotPath.c_str());
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "tugshot: %s\n", e.what());
+        return kExitScreenshotFailed;
+      }
+      running = false;
+    }
+    SDL_RenderPresent(sdl.renderer);
+
+    // Pacing: the display's refresh when no rate is asked for, else our own wait.
+    const int target = scene.time().targetFrameRate();
+    const int wantVsync = target <= 0 ? 1 : 0;
+    if (wantVsync != vsync) {
+      SDL_RenderSetVSync(sdl.renderer, wantVsync);
+      vsync = wantVsync;
+    }
+    if (target > 0) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+      const double wait = 1.0 / target - spent;
+      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

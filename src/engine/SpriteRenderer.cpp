@@ -1,0 +1,27 @@
+#include "engine/SpriteRenderer.h"
+
+#include "engine/Node.h"
+
+namespace engine {
+
+Vec2 SpriteRenderer::size() const {
+  if (size_) return *size_;
+  return Vec2(static_cast<float>(sprite_.width), static_cast<float>(sprite_.height)) / pixelsPerUnit_;
+}
+
+void SpriteRenderer::render(Painter& painter, const Camera::Projection& view) {
+  if (!sprite_.texture) return;
+  const Mat4 toWorld = node().localToWorld();
+  const Vec2 h = 0.5f * size();
+  const Color c = color();
+  mesh_.clear();
+  mesh_.add({Vec3(toWorld * Vec4(-h.x, -h.y, 0, 1)), c, {0, 1}});
+  mesh_.add({Vec3(toWorld * Vec4(h.x, -h.y, 0, 1)), c, {1, 1}});
+  mesh_.add({Vec3(toWorld * Vec4(h.x, h.y, 0, 1)), c, {1, 0}});
+  mesh_.add({Vec3(toWorld * Vec4(-h.x, h.y, 0, 1)), c, {0, 0}});
+  mesh_.addTriangle(0, 1, 2);
+  mesh_.addTriangle(0, 2, 3);
+  mesh_.draw(painter, view, sprite_.texture);
+}
+
+}  // namespace engine

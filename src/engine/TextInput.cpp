@@ -1,0 +1,33 @@
+#include "engine/TextInput.h"
+
+namespace engine {
+
+TextInput& TextInput::shared() {
+  static TextInput instance;
+  return instance;
+}
+
+void TextInput::start(Listener listener, Rect area) {
+  listener_ = std::move(listener);
+  area_ = area;
+  if (backend_) backend_(true, area_);
+}
+
+void TextInput::stop() {
+  listener_ = nullptr;
+  if (backend_) backend_(false, area_);
+}
+
+void TextInput::deliver(const Event& event) {
+  if (listener_) {
+    Listener keep = listener_;  // the listener may stop or restart text input
+    keep(event);
+  }
+}
+
+void TextInput::setBackend(Backend backend) {
+  backend_ = std::move(backend);
+  if (backend_) backend_(active(), area_);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Typed text for the focused text field. Text input stays off until a field asks for it with
+// start(); the window runner turns the platform's text input on and off through its backend and
+// delivers typed and composed (IME) text as UTF-8. Tests deliver events directly.
+#include <functional>
+#include <string>
+
+#include "engine/Painter.h"
+
+namespace engine {
+
+class TextInput {
+ public:
+  struct Event {
+    enum class Kind { Text, Editing };
+    Kind kind = Kind::Text;
+    std::string utf8;
+    int start = 0, length = 0;  // Editing: the cursor and selection inside the composition
+  };
+  using Listener = std::function<void(const Event&)>;
+  // Switches the platform's text input; `area` is where the field is, in painter pixels.
+  using Backend = std::function<void(bool on, Rect area)>;
+
+  // The program's one text input, as the platform has only one.
+  static TextInput& shared();
+
+  // The listener gets every event until stop() or another start().
+  void start(Listener listener, Rect area);
+  void stop();
+  bool active() const { return static_cast<bool>(listener_); }
+  void deliver(const Event& event);
+  void setBackend(Backend backend);
+
+ private:
+  Listener listener_;
+  Backend backend_;
+  Rect area_;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/TextLabel3D.h"
+
+#include <cmath>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+void TextLabel3D::render(Painter& painter, const Camera::Projection& view) {
+  if (text_.empty() || color().a <= 0) return;
+  const Vec3 c = view.toCamera(node().position());
+  if (c.z < view.nearClip || c.z > view.farClip) return;
+  const float pixelSize = fontSize_ * std::abs(node().lossyScale().y) * view.focal / c.z;
+  const Vec2 at = view.toPainter(c);
+  painter.drawText(text_, pixelSize, color(), {at.x, at.y, 0, 0}, align_);
+}
+
+}  // namespace engine

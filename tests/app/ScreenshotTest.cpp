@@ -1,0 +1,60 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+int runCommand(const std::string& command, std::string& output) {
+  const std::string cmd = command + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return -1;
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) output += buf;
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runProgram(const std::string& args, std::string& output) {
+  return runCommand(std::string(TUGSHOT_BINARY) + " " + args, output);
+}
+
+}  // namespace
+
+TEST(ScreenshotCommand, HeadlessRunSavesAPortraitPng) {
+  const auto path = std::filesystem::temp_directory_path() / ("tugshot-cli-" + std::to_string(::getpid()) + ".png");
+  std::string out;
+  ASSERT_EQ(runProgram("--headless --screenshot " + path.string() + " --at 0.5", out), 0) << out;
+  SDL_Surface* shot = IMG_Load(path.string().c_str());
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  EXPECT_EQ(shot->w, 540);
+  EXPECT_EQ(shot->h, 960);
+  SDL_FreeSurface(shot);
+  std::filesystem::remove(path);
+}
+
+TEST(ScreenshotCommand, UnwritablePathFailsNamingIt) {
+  std::string out;
+  EXPECT_NE(runProgram("--headless --screenshot /nonexistent-dir/shot.png --at 0", out), 0);
+  EXPECT_NE(out.find("/nonexistent-dir/shot.png"), std::string::npos) << out;
+}
+
+TEST(ScreenshotCommand, MissingFontIsReportedClearly) {
+  std::string out;
+  setenv("TUGSHOT_FONT", "/no/such/font.ttf", 1);
+  const int rc = runProgram("--headless --screenshot /tmp/never.png --at 0", out);
+  unsetenv("TUGSHOT_FONT");
+  EXPECT_NE(rc, 0);
+  EXPECT_NE(out.find("/no/such/font.ttf"), std::string::npos) << out;
+}
+
+TEST(WindowCommand, NoDisplayExitsWithAClearMessage) {
+  // The test environment picks the dummy video driver; ask for X11 with no display instead.
+  std::string out;
+  const int rc = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + std::string(TUGSHOT_BINARY), out);
+  EXPECT_EQ(rc, 2) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}

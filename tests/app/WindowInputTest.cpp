@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "app/Letterbox.h"
+#include "app/WindowInput.h"
+#include "engine/TextInput.h"
+
+using engine::Vec2;
+
+TEST(Letterbox, FitsNineBySixteenAndMapsToBottomLeftOrigin) {
+  struct Case {
+    int w, h;
+    engine::Rect area;
+  } cases[] = {
+      {540, 960, {0, 0, 540, 960}},      // exact
+      {1000, 960, {230, 0, 540, 960}},   // too wide: bars left and right
+      {540, 1200, {0, 120, 540, 960}},   // too tall: bars above and below
+      {1080, 1920, {0, 0, 1080, 1920}},  // HiDPI output of a 540 x 960 window
+  };
+  for (const Case& c : cases) {
+    const app::Letterbox box = app::Letterbox::fit(c.w, c.h);
+    EXPECT_FLOAT_EQ(box.area().x, c.area.x) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(box.area().y, c.area.y) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(box.area().w, c.area.w) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(box.area().h, c.area.h) << c.w << "x" << c.h;
+  }
+  const app::Letterbox wide = app::Letterbox::fit(1000, 960);
+  EXPECT_EQ(wide.toGame({230, 0}), Vec2(0, 960));     // top-left of the game area
+  EXPECT_EQ(wide.toGame({769, 959}), Vec2(539, 1));   // near its bottom-right
+  EXPECT_FALSE(wide.toGame({100, 500}).has_value());  // left bar
+  EXPECT_FALSE(wide.toGame({900, 500}).has_value());  // right bar
+  EXPECT_EQ(wide.toGameClamped({900, 2000}), Vec2(540, 0));
+}
+
+namespace {
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+  }
+  return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+// A 500 x 480 point window drawn at twice the pixels: game area 540 x 960 at x 230.
+struct Window {
+  engine::Input input;
+  app::WindowInput win{input};
+  Window() { win.setGeometry(500, 480, 1000, 960); }
+  void frame() { input.beginFrame(); }
+};
+
+}  // namespace
+
+TEST(WindowInput, MouseDrivesThePointerInGamePixelsAndBarsSwallowPresses) {
+  Window w;
+  EXPECT_EQ(w.input.screenWidth(), 540);
+  EXPECT_EQ(w.input.screenHeight(), 960);
+
+  w.win.handle(mouse(SDL_MOUSEBUTTONDOWN, 40, 100));  // 80 output pixels: the left bar
+  w.frame();
+  EXPECT_FALSE(w.input.pointerPressed());
+
+  w.win.handle(mouse(SDL_MOUSEBUTTONDOWN, 250, 120));  // output (500, 240)
+  w.frame();
+  EXPECT_TRUE(w.input.pointerPressed());
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(270, 720));
+
+  w.win.handle(mouse(SDL_MOUSEMOTION, 260, 240));
+  w.win.handle(mouse(SDL_MOUSEBUTTONUP, 260, 240));
+  w.frame();
+  EXPECT_TRUE(w.input.pointerReleased());
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(290, 480));
+}
+
+TEST(WindowInput, FingersDriveThePointerOnceAndTouchMadeMouseEventsAreDropped) {
+  Window w;
+  w.win.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  w.win.handle(mouse(SDL_MOUSEBUTTONDOWN, 250, 120, SDL_TOUCH_MOUSEID));  // SDL's copy of the touch
+  w.win.handle(finger(SDL_FINGERDOWN, 8, 0.6f, 0.6f));                    // a second finger: ignored
+  w.frame();
+  EXPECT_TRUE(w.input.pointerPressed());
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(270, 720));
+
+  w.win.handle(finger(SDL_FINGERUP, 8, 0.6f, 0.6f));
+  w.win.handle(mouse(SDL_MOUSEBUTTONUP, 250, 120, SDL_TOUCH_MOUSEID));
+  w.frame();
+  EXPECT_FALSE(w.input.pointerReleased());
+  EXPECT_TRUE(w.input.pointerHeld());
+
+  w.win.handle(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+  w.win.handle(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+  w.frame();
+  EXPECT_TRUE(w.input.pointerReleased());
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(270, 480));
+}
+
+TEST(WindowInput, KeysQuitAndTypedTextReachTheirListeners) {
+  Window w;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_f;
+  EXPECT_TRUE(w.win.handle(key));
+  key.key.keysym.sym = SDLK_ESCAPE;
+  w.win.handle(key);
+  key.key.keysym.sym = SDLK_m;
+  key.key.repeat = 1;  // held keys repeat; only the first press counts
+  w.win.handle(key);
+  w.frame();
+  EXPECT_TRUE(w.input.keyPressed("f"));
+  EXPECT_TRUE(w.input.keyPressed("escape"));
+  EXPECT_FALSE(w.input.keyPressed("m"));
+
+  std::vector<std::string> got;
+  std::vector<bool> switched;
+  engine::TextInput& text = engine::TextInput::shared();
+  text.setBackend([&](bool on, engine::Rect) { switched.push_back(on); });
+  text.start([&](const engine::TextInput::Event& e) { got.push_back(e.utf8); }, {0, 0, 100, 40});
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typed.text.text, "球", sizeof typed.text.text);
+  w.win.handle(typed);
+  text.stop();
+  w.win.handle(typed);  // no field has focus: dropped
+  text.setBackend(nullptr);
+  EXPECT_EQ(got, std::vector<std::string>{"球"});
+  EXPECT_EQ(switched, (std::vector<bool>{false, true, false}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_FALSE(w.win.handle(quit));
+}
