@@ -2,6 +2,7 @@
 // What UI and world renderers draw through. Screen pixels, origin at the top-left, y down.
 // The real implementation draws with SDL_Renderer (on a window or offscreen); tests use fakes.
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/Color.h"
@@ -27,6 +28,7 @@ class Texture;  // owned by the painter's implementation; a sprite points at one
 struct Sprite {
   const Texture* texture = nullptr;
   int width = 0, height = 0;
+  std::string name;  // what the picture shows, e.g. a flag's country
 };
 
 class Painter {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Component.h"
+#include "engine/MemoryStore.h"
 #include "engine/NoHaptics.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/SequenceScheduler.h"
@@ -18,6 +19,7 @@ Scene::Scene(std::string name)
       physics_(std::make_unique<PhysicsWorld>(*this)),
       audio_(std::make_shared<SilentAudio>()),
       haptics_(std::make_shared<NoHaptics>()),
+      store_(std::make_shared<MemoryStore>()),
       root_(new Node(*this, "")) {}
 
 void Scene::setAudio(std::shared_ptr<AudioDevice> audio) {
@@ -26,6 +28,10 @@ void Scene::setAudio(std::shared_ptr<AudioDevice> audio) {
 
 void Scene::setHaptics(std::shared_ptr<Haptics> haptics) {
   if (haptics) haptics_ = std::move(haptics);
+}
+
+void Scene::setStore(std::shared_ptr<KeyValueStore> store) {
+  if (store) store_ = std::move(store);
 }
 
 Scene::~Scene() {

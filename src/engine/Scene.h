@@ -19,6 +19,7 @@ namespace engine {
 class AudioDevice;
 class Component;
 class Haptics;
+class KeyValueStore;
 class PhysicsWorld;
 class SequenceScheduler;
 class TweenManager;
@@ -57,6 +58,9 @@ class Scene {
   void setAudio(std::shared_ptr<AudioDevice> audio);
   Haptics& haptics() { return *haptics_; }
   void setHaptics(std::shared_ptr<Haptics> haptics);
+  // The persistent key-value store; a fresh scene has an empty in-memory one.
+  KeyValueStore& store() { return *store_; }
+  void setStore(std::shared_ptr<KeyValueStore> store);
 
   // Components in creation order, with gaps for destroyed ones until the end of the frame.
   size_t componentSlots() const { return registry_.size(); }
@@ -79,6 +83,7 @@ class Scene {
   std::unique_ptr<PhysicsWorld> physics_;
   std::shared_ptr<AudioDevice> audio_;
   std::shared_ptr<Haptics> haptics_;
+  std::shared_ptr<KeyValueStore> store_;
   std::unique_ptr<Node> root_;
   std::vector<Component*> registry_;
   std::vector<Component*> pendingStart_;

@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-Sprite spriteOf(const Texture& t) { return Sprite{&t, t.width(), t.height()}; }
+Sprite spriteOf(const Texture& t, const std::string& name) { return Sprite{&t, t.width(), t.height(), name}; }
 }  // namespace
 
 Sprite SpriteStore::load(const std::string& name, const std::string& path) {
@@ -36,7 +36,7 @@ int SpriteStore::loadFolder(const std::string& folder) {
 Sprite SpriteStore::get(const std::string& name) const {
   auto it = textures_.find(name);
   if (it == textures_.end()) throw std::runtime_error("no sprite named \"" + name + "\"");
-  return spriteOf(*it->second);
+  return spriteOf(*it->second, name);
 }
 
 }  // namespace engine

@@ -119,7 +119,7 @@ TEST(Canvas, RoundedCornersCutTheCornersAndSpritesKeepTheirShape) {
   // A 4:3 sprite fitted into a square keeps 4:3, centred; its top-left takes the texture's origin.
   int texel = 0;
   auto* flag = ui.image("Flag", 0, 0, 300, 300)->getComponent<engine::Image>();
-  flag->setSprite(engine::Sprite{reinterpret_cast<const engine::Texture*>(&texel), 320, 240});
+  flag->setSprite(engine::Sprite{reinterpret_cast<const engine::Texture*>(&texel), 320, 240, "Flag"});
   flag->setPreserveAspect(true);
   painter.calls.clear();
   ui.canvas->draw(painter);

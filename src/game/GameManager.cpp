@@ -1,0 +1,278 @@
+#include "game/GameManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "arena/LevelManager.h"
+#include "engine/Button.h"
+#include "engine/Fields.h"
+#include "engine/Haptics.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "game/PrefAndConst.h"
+#include "monetisation/KelpraManager.h"
+#include "shooters/Player.h"
+#include "ui/BubbleRV.h"
+#include "ui/CameraManager.h"
+#include "ui/MenuManager.h"
+#include "ui/SoundManager.h"
+
+engine::Ref<GameManager> GameManager::instance;
+
+void GameManager::describe(engine::Fields& f) {
+  f.ref("soundScript", soundScript);
+  f.ref("levelManager", levelManager);
+  f.ref("cameraScript", cameraScript);
+  f.ref("menuScript", menuScript);
+  f.ref("prefScript", prefScript);
+  f.ref("kelpraScript", kelpraScript);
+  f.field("cohortDebug", cohortDebug);
+  f.field("RVClearer", RVClearer);
+  f.field("interstitialMidGame", interstitialMidGame);
+  f.field("tapAiming", tapAiming);
+  f.field("continuousShooting", continuousShooting);
+  f.field("continuousOnce", continuousOnce);
+  f.field("packRV", packRV);
+  f.field("massivMultiplier", massivMultiplier);
+  f.field("AdaptiveAI", AdaptiveAI);
+  f.field("newLD", newLD);
+  f.field("middleGameTime", middleGameTime);
+  for (const auto& [name, present] :
+       {std::pair{"soundScript", static_cast<bool>(soundScript)}, {"levelManager", static_cast<bool>(levelManager)},
+        {"cameraScript", static_cast<bool>(cameraScript)}, {"menuScript", static_cast<bool>(menuScript)},
+        {"prefScript", static_cast<bool>(prefScript)}, {"kelpraScript", static_cast<bool>(kelpraScript)}})
+    f.check(name, present, "needs its manager");
+}
+
+engine::KeyValueStore& GameManager::store() const { return scene().store(); }
+
+void GameManager::awake() {
+  // The first live instance wins; a second one removes its whole object.
+  if (instance && instance.get() != this) {
+    scene().destroy(node());
+    return;
+  }
+  instance = this;
+  LoadData();
+  Initialisation();
+}
+
+void GameManager::onDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+void GameManager::LoadData() {
+  engine::KeyValueStore& s = store();
+  hapticActived = s.getInt("Haptic", 1) == 1;
+  soundActived = s.getInt("Sound", 1) == 1;
+  level = s.getInt("Level", 1);
+  ChangeMonay(s.getInt("Monay", 0));
+  ballLevel = s.getInt("BallLevel", 0);
+  elo = s.getInt("Elo", prefScript->baseElo + prefScript->winGains * level);
+  playerName = s.getString("PlayerName", "Player");
+  flagNumber = s.getInt("FlagNumber", 250);
+  cohortID = s.getInt("Cohort", 0);
+}
+
+void GameManager::Initialisation() {
+  scene().time().setTargetFrameRate(60);
+  bubbleGameobject.reset();
+  kelpraScript->Initialisation();
+  prefScript->Initialisation();
+  levelManager->Initialisation();
+  cameraScript->Initialisation();
+  menuScript->Initialisation();
+  RestartForGame();
+}
+
+void GameManager::RestartForGame() {
+  if (continuousOnce) {
+    continuousShooting = false;
+    continuousOnce = false;
+  }
+  prefScript->RestartForGame();
+  levelManager->RestartForGame();
+  cameraScript->RestartForGame();
+  menuScript->OpenMainMenu();
+  gameTime = 0;
+  if (interstitialMidGame) showAdMidGame = 0;
+  massivMultiplier = false;
+  freezeRVShowed = false;
+  multiRVShowed = false;
+}
+
+void GameManager::update() {
+  const float dt = scene().time().deltaTime();
+  const engine::Input& input = scene().input();
+  if (vibrationTimer > 0) vibrationTimer -= dt;
+
+  if (input.pointerPressed() && menuScript->mainMenu->activeInHierarchy() && !gameOn &&
+      !prefScript->IsPointerOverUIObject())
+    startSequence(StartGame());
+
+  if (firstClickTimer > 0) {
+    firstClickTimer -= dt;
+    if (firstClickTimer <= 0) levelManager->playerScript->ActivateCanon();
+  }
+
+  if (gameOn) {
+    gameTime += dt;
+    if (packRV) {
+      if (gameTime > middleGameTime && !menuScript->freezeRVButton->node().activeInHierarchy() && !multiRVShowed)
+        ShowMultiRV();
+      const bool noBubble = !bubbleGameobject;
+      if (noBubble && levelManager->centralBar->position().y < levelManager->playerScript->filet->position().y + 1.0f &&
+          !freezeRVShowed)
+        startSequence(ShowLastChanceRV());
+    }
+    if (continuousShooting) MultiCheck();
+  } else {
+    UpgradeCheck();
+  }
+
+  if (input.keyPressed("f")) FreezeAI();
+  if (input.keyPressed("m")) MassiveMultiplier();
+}
+
+void GameManager::MultiCheck() {
+  if (multiTimer <= 0) {
+    levelManager->GetNewMultiplicators(*levelManager->iaScript);
+    levelManager->GetNewMultiplicators(*levelManager->playerScript);
+    multiTimer = 5;
+  } else {
+    multiTimer -= scene().time().deltaTime();
+  }
+}
+
+void GameManager::UpgradeCheck() {
+  if (!menuScript->mainMenu->activeInHierarchy()) return;
+  if (checkUpgradeTimer > 0) {
+    checkUpgradeTimer -= scene().time().deltaTime();
+    return;
+  }
+  checkUpgradeTimer = 5;
+  menuScript->UpdateBallUpgrade();
+  menuScript->continuousFire->setInteractable(KelpraManager::sdk().IsRewardedVideoAvailable());
+}
+
+void GameManager::ChangeMonay(int value) {
+  monay += value;
+  store().setInt("Monay", monay);
+  menuScript->monayText->setText(std::to_string(monay));
+}
+
+void GameManager::ChangeElo(int value) {
+  elo += value;
+  store().setInt("Elo", elo);
+}
+
+int GameManager::GetBallPrice() const {
+  // Single precision, as the price table was tuned with it: 282 at level 1, not 283.
+  const float power = std::pow(static_cast<float>(ballLevel + 1), 1.5f);
+  return static_cast<int>(static_cast<float>(prefScript->priceBall) * power);
+}
+
+void GameManager::PayToUpgradeBallLevel() {
+  ChangeMonay(-GetBallPrice());
+  UpgradeBallLevel();
+}
+
+void GameManager::UpgradeBallLevel() {
+  ballLevel += 1;
+  store().setInt("BallLevel", ballLevel);
+  menuScript->UpdateBallUpgrade();
+  levelManager->playerScript->RestartForGame();
+  startSequence(menuScript->PopupNewBall());
+}
+
+engine::Sequence GameManager::StartGame() {
+  menuScript->OpenGameMenu();
+  firstClickTimer = 0.5f;
+  cameraScript->GoToGamePos();
+  levelManager->GetNewMultiplicators(*levelManager->playerScript);
+  levelManager->GetNewMultiplicators(*levelManager->iaScript);
+  // The opponent presentation of the adaptive mode is awaited here once it exists.
+  gameOn = true;
+  gameFinished = false;
+  KelpraManager::sdk().OnGameStarted(std::to_string(level), std::nullopt);
+  levelManager->playerScript->StartGame();
+  levelManager->iaScript->StartGame();
+  co_return;
+}
+
+void GameManager::GameWin() {
+  gameOn = false;
+  KelpraManager::sdk().OnGameFinished(true, 0, std::to_string(level), std::nullopt);
+  level += 1;
+  startSequence(WinSequence());
+  store().setInt("Level", level);
+  scene().haptics().impact(engine::HapticStrength::Heavy);
+  ChangeMonay(prefScript->winGains);
+  ChangeElo(prefScript->eloGain);
+}
+
+engine::Sequence GameManager::WinSequence() {
+  gameFinished = false;
+  if (levelManager->winFx) levelManager->winFx->setActive(true);
+  co_await engine::waitUntil([this] { return gameFinished; });
+  menuScript->OpenWinMenu();
+}
+
+void GameManager::GameLose() {
+  gameOn = false;
+  menuScript->OpenLoseMenu();
+  scene().haptics().impact(engine::HapticStrength::Heavy);
+  ChangeMonay(static_cast<int>(std::floor(static_cast<float>(prefScript->winGains) * 0.5f)));
+  ChangeElo(prefScript->eloLoss);
+  KelpraManager::sdk().OnGameFinished(false, 0, std::to_string(level), std::nullopt);
+}
+
+void GameManager::ReturnToMainMenuAndRestartGame() {
+  KelpraManager::ShowInterstitial();
+  RestartForGame();
+}
+
+void GameManager::setTimeScale(float scale) {
+  scene().time().setTimeScale(scale);
+  scene().time().setFixedDeltaTime(prefScript->defaulFixedDeltaTime * scale);
+}
+
+engine::Sequence GameManager::ShowLastChanceRV() {
+  setTimeScale(0.1f);
+  freezeRVShowed = true;
+  menuScript->freezeRVButton->node().parent()->setActive(true);
+  co_await engine::waitRealtime(4);
+  setTimeScale(1);
+  menuScript->freezeRVButton->node().parent()->setActive(false);
+}
+
+void GameManager::ShowMultiRV() {
+  multiRVShowed = true;
+  // The bubble arrives with its own work; until then the offer is only marked as made.
+}
+
+void GameManager::FreezeAI() {
+  levelManager->iaScript->FreezeState(true);
+  setTimeScale(1);
+  menuScript->freezeRVButton->node().parent()->setActive(false);
+}
+
+void GameManager::MassiveMultiplier() {
+  massivMultiplier = true;
+  // Re-tiering the gates already on the human's side comes with the gates.
+}
+
+void GameManager::ActivateContinuousOnce() {
+  continuousShooting = true;
+  continuousOnce = true;
+  menuScript->continuousFire->node().setActive(false);
+}
+
+void GameManager::ReportBallTouchedCentral(Player& target) {
+  if (showAdMidGame == 1 && !target.isIA) {
+    KelpraManager::ShowInterstitialMidGame();
+    showAdMidGame = 0;
+  }
+}

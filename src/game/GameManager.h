@@ -1,0 +1,114 @@
+#pragma once
+// Holds a run of the game together: the references to the other managers, the persisted player
+// state, the feature flags that cohorts switch on, the match state, the start-up and restart
+// orders, and the per-frame loop (start tap, countdowns, in-match offers, periodic refreshes,
+// debug keys). Exactly one lives in the game scene, reached as GameManager::instance.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+class SoundManager;
+class LevelManager;
+class CameraManager;
+class MenuManager;
+class PrefAndConst;
+class KelpraManager;
+class BubbleRV;
+class Player;
+
+class GameManager : public engine::Component {
+ public:
+  // The live singleton; reads as none once destroyed (with its scene, say).
+  static engine::Ref<GameManager> instance;
+
+  engine::Ref<SoundManager> soundScript;
+  engine::Ref<LevelManager> levelManager;
+  engine::Ref<CameraManager> cameraScript;
+  engine::Ref<MenuManager> menuScript;
+  engine::Ref<PrefAndConst> prefScript;
+  engine::Ref<KelpraManager> kelpraScript;
+
+  // Persisted player state.
+  bool hapticActived = true;
+  bool soundActived = true;
+  int level = 1;
+  int monay = 0;
+  int ballLevel = 0;
+  int cohortID = 0;
+  std::string playerName;
+  int flagNumber = 0;
+  int elo = 0;
+
+  // Match state.
+  bool gameOn = false;
+  float firstClickTimer = 0;
+  float vibrationTimer = 0;
+  float checkUpgradeTimer = 0;
+
+  // Feature flags (designer values; cohorts and boosts switch some on).
+  bool cohortDebug = false;
+  bool RVClearer = false;
+  bool interstitialMidGame = false;
+  bool tapAiming = false;
+  bool continuousShooting = false;
+  bool continuousOnce = false;
+  bool packRV = false;
+  bool massivMultiplier = false;
+  bool AdaptiveAI = false;
+  bool newLD = false;
+
+  float middleGameTime = 0;
+  bool freezeRVShowed = false;
+  bool multiRVShowed = false;
+  engine::Ref<BubbleRV> bubbleGameobject;
+  bool gameFinished = false;
+  int showAdMidGame = 0;
+  // Time spent in the current match, and the countdown to the next gate refresh during
+  // continuous fire (kept across matches).
+  float gameTime = 0;
+  float multiTimer = 0;
+
+  void describe(engine::Fields& f) override;
+  void awake() override;
+  void update() override;
+  void onDestroy() override;
+
+  // Start-up and restart orders.
+  void Initialisation();
+  void RestartForGame();
+  void MultiCheck();
+  void UpgradeCheck();
+
+  // Persisted state and economy.
+  void ChangeMonay(int value);
+  void ChangeElo(int value);
+  int GetBallPrice() const;
+  void PayToUpgradeBallLevel();
+  void UpgradeBallLevel();
+
+  // Match start, end and boosts.
+  engine::Sequence StartGame();
+  void GameWin();
+  void GameLose();
+  void ReturnToMainMenuAndRestartGame();
+  engine::Sequence ShowLastChanceRV();
+  void ShowMultiRV();
+  void FreezeAI();
+  void MassiveMultiplier();
+  void ActivateContinuousOnce();
+  void ReportBallTouchedCentral(Player& target);
+  bool CanVibrate() const { return vibrationTimer <= 0; }
+  void Vibrate() { vibrationTimer = 0.1f; }
+
+ private:
+  void LoadData();
+  engine::Sequence WinSequence();
+  // Sets the global time scale and the physics step that goes with it.
+  void setTimeScale(float scale);
+  engine::KeyValueStore& store() const;
+};

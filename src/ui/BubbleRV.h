@@ -1,0 +1,8 @@
+#pragma once
+// The reward bubble that floats across the arena. Empty until the bubble work.
+#include "engine/Component.h"
+
+class BubbleRV : public engine::Component {
+ public:
+  void Initialisation() {}
+};

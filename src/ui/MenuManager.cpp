@@ -1,0 +1,197 @@
+#include "ui/MenuManager.h"
+
+#include <cstdio>
+
+#include "engine/Button.h"
+#include "engine/Fields.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/Text.h"
+#include "game/GameManager.h"
+#include "game/PrefAndConst.h"
+#include "monetisation/KelpraManager.h"
+
+namespace {
+GameManager& game() { return *GameManager::instance; }
+void show(const engine::Ref<engine::Node>& node, bool on) { node->setActive(on); }
+engine::Node* parentOf(engine::Component& c) { return c.node().parent(); }
+}  // namespace
+
+void MenuManager::describe(engine::Fields& f) {
+  f.ref("mainMenu", mainMenu);
+  f.ref("settingButton", settingButton);
+  f.ref("upgradeBallMoneyButton", upgradeBallMoneyButton);
+  f.ref("upgradeBallAdButton", upgradeBallAdButton);
+  f.ref("continuousFire", continuousFire);
+  f.ref("ballNumberText", ballNumberText);
+  f.ref("priceText", priceText);
+  f.ref("avaibleBallNumber", avaibleBallNumber);
+  f.ref("unavaibleBallNumber", unavaibleBallNumber);
+  f.ref("getMoreBallTexts", getMoreBallTexts);
+  f.ref("levelText", levelText);
+  f.ref("playerNameInputField", playerNameInputField);
+  f.ref("flagButton", flagButton);
+  f.ref("flagScroll", flagScroll);
+  f.ref("settingMenu", settingMenu);
+  f.ref("closeSetting", closeSetting);
+  f.ref("haptic", haptic);
+  f.ref("hapticIcon", hapticIcon);
+  f.ref("sound", sound);
+  f.ref("soundIcon", soundIcon);
+  f.ref("privacyPolicyButton", privacyPolicyButton);
+  f.ref("bankMenu", bankMenu);
+  f.ref("monayText", monayText);
+  f.ref("gameMenu", gameMenu);
+  f.ref("tuto", tuto);
+  f.ref("tutoAlternativ", tutoAlternativ);
+  f.ref("freezeRVButton", freezeRVButton);
+  f.ref("leaderboardMenu", leaderboardMenu);
+  f.ref("winMenu", winMenu);
+  f.ref("coinFx", coinFx);
+  f.ref("loseMenu", loseMenu);
+  f.ref("restartButton", restartButton);
+  f.ref("loadingPopup", loadingPopup);
+  f.ref("resultPopup", resultPopup);
+  f.ref("resultTextPopup", resultTextPopup);
+  f.ref("ballTextPopup", ballTextPopup);
+}
+
+void MenuManager::Initialisation() {
+  show(bankMenu, true);
+  show(leaderboardMenu, false);
+  SetListener();
+  SetHaptic();
+  SetSound();
+  // The name and flag picker belongs to the adaptive opponent's presentation; without it the
+  // main screen has none.
+  if (!game().AdaptiveAI) parentOf(*playerNameInputField)->setActive(false);
+}
+
+void MenuManager::SetListener() {
+  GameManager* gm = &game();
+  haptic->addListener([this] { Haptic(); });
+  sound->addListener([this] { Sound(); });
+  restartButton->addListener([gm] { gm->ReturnToMainMenuAndRestartGame(); });
+  upgradeBallMoneyButton->addListener([gm] { gm->PayToUpgradeBallLevel(); });
+  upgradeBallAdButton->addListener([] { KelpraManager::RewardedVideo(RewardedType::AddBall); });
+  continuousFire->addListener([] { KelpraManager::RewardedVideo(RewardedType::Continuous); });
+  freezeRVButton->addListener([] { KelpraManager::RewardedVideo(RewardedType::Freeze); });
+  privacyPolicyButton->addListener([] { KelpraManager::ShowGDPRSettings(); });
+  closeSetting->addListener([this] { OpenMainMenu(); });
+  settingButton->addListener([this] { OpenSettingMenu(); });
+  flagButton->addListener([this] { flagScroll->node().setActive(true); });
+}
+
+void MenuManager::update() {
+  // The message popup closes on the next press anywhere.
+  if (resultPopup && resultPopup->activeInHierarchy() && scene().input().pointerPressed()) show(resultPopup, false);
+}
+
+void MenuManager::showScreens(bool main, bool gameScreen, bool win, bool lose, bool setting) {
+  show(mainMenu, main);
+  show(gameMenu, gameScreen);
+  show(winMenu, win);
+  show(loseMenu, lose);
+  show(settingMenu, setting);
+  show(loadingPopup, false);
+  show(resultPopup, false);
+}
+
+void MenuManager::OpenMainMenu() {
+  showScreens(true, false, false, false, false);
+  UpdateBallUpgrade();
+  GameManager& gm = game();
+  parentOf(*levelText)->setActive(!gm.AdaptiveAI);
+  levelText->setText("关卡 " + std::to_string(gm.level));
+  KelpraManager::ShowBanner();
+  KelpraManager::ShowGDPRBanner();
+  continuousFire->node().setActive(gm.packRV);
+  flagScroll->node().setActive(false);
+}
+
+void MenuManager::OpenGameMenu() {
+  showScreens(false, true, false, false, false);
+  show(tuto, !game().tapAiming);
+  show(tutoAlternativ, game().tapAiming);
+  parentOf(*freezeRVButton)->setActive(false);
+}
+
+void MenuManager::OpenWinMenu() {
+  showScreens(false, false, true, false, false);
+  show(coinFx, false);
+}
+
+void MenuManager::OpenLoseMenu() { showScreens(false, false, false, true, false); }
+
+void MenuManager::OpenSettingMenu() { showScreens(false, false, false, false, true); }
+
+void MenuManager::OpenLoadingPopup() {
+  show(loadingPopup, true);
+  show(resultPopup, false);
+}
+
+void MenuManager::OpenResultPopup(const std::string& result) {
+  show(loadingPopup, false);
+  show(resultPopup, true);
+  resultTextPopup->setText(result);
+}
+
+void MenuManager::GainMultiplied() { show(coinFx, true); }
+
+void MenuManager::UpdateBallUpgrade() {
+  GameManager& gm = game();
+  const PrefAndConst& pref = *gm.prefScript;
+  const int price = gm.GetBallPrice();
+  priceText->setText(std::to_string(price));
+  const bool affordable = gm.monay >= price;
+  show(avaibleBallNumber, affordable);
+  show(unavaibleBallNumber, !affordable);
+  upgradeBallMoneyButton->setInteractable(affordable);
+  upgradeBallAdButton->setInteractable(KelpraManager::sdk().IsRewardedVideoAvailable());
+  std::string offer;
+  if (gm.continuousShooting || gm.continuousOnce) {
+    const float rate = pref.baseRateFire + pref.rateFirePerLevel * static_cast<float>(gm.ballLevel);
+    char number[32];
+    std::snprintf(number, sizeof number, "%.7g", static_cast<double>(rate));
+    ballNumberText->setText(std::string(number) + " 球/秒");
+    offer = "提高攻击效率";
+    ballTextPopup->setText("攻速提高");
+  } else {
+    ballNumberText->setText(std::to_string(gm.ballLevel + pref.baseBalls) + " 球");
+    offer = "获取更多球";
+    ballTextPopup->setText("新球解锁");
+  }
+  for (auto& label : getMoreBallTexts) label->setText(offer);
+}
+
+engine::Sequence MenuManager::PopupNewBall() {
+  // The animated popup itself arrives with the UI tween sequencer; its timing is here already.
+  game().checkUpgradeTimer = 3;
+  upgradeBallAdButton->setInteractable(false);
+  co_await engine::wait(2);
+}
+
+void MenuManager::Haptic() {
+  GameManager& gm = game();
+  gm.hapticActived = !gm.hapticActived;
+  scene().store().setInt("Haptic", gm.hapticActived ? 1 : 0);
+  SetHaptic();
+}
+
+void MenuManager::Sound() {
+  GameManager& gm = game();
+  gm.soundActived = !gm.soundActived;
+  scene().store().setInt("Sound", gm.soundActived ? 1 : 0);
+  SetSound();
+}
+
+void MenuManager::SetHaptic() {
+  const auto& icons = game().prefScript->hapticS;
+  hapticIcon->setSprite(*icons[game().hapticActived ? 0 : 1]);
+}
+
+void MenuManager::SetSound() { show(soundIcon, game().soundActived); }
