@@ -7,13 +7,13 @@ namespace support {
 TestWorld::TestWorld(Config config)
     : frameTime_(config.frameTime),
       seed_(config.seed),
-      random_(config.seed),
       audio_(std::make_shared<engine::SilentAudio>()),
       haptics_(std::make_shared<engine::RecordingHaptics>()),
       scene_(std::make_unique<engine::Scene>(config.sceneName)) {
   scene_->setAudio(audio_);
   scene_->setHaptics(haptics_);
   scene_->input().setScreenSize(config.screenWidth, config.screenHeight);
+  engine::Random::shared().seed(static_cast<std::uint32_t>(config.seed));
 }
 
 void TestWorld::stepFrames(std::uint64_t frames) { app::HeadlessRunner(*scene_, frameTime_).runFrames(frames); }

@@ -4,10 +4,10 @@
 // frame. Each helper that feeds input runs the frame that sees it.
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/RecordingHaptics.h"
 #include "engine/Scene.h"
 #include "engine/SilentAudio.h"
@@ -32,7 +32,8 @@ class TestWorld {
   engine::Time& time() { return scene_->time(); }
   engine::SilentAudio& audio() { return *audio_; }
   engine::RecordingHaptics& haptics() { return *haptics_; }
-  std::mt19937_64& random() { return random_; }
+  // The game's shared random source, seeded with the world's seed.
+  engine::Random& random() { return engine::Random::shared(); }
   std::uint64_t seed() const { return seed_; }
   double frameTime() const { return frameTime_; }
 
@@ -60,7 +61,6 @@ class TestWorld {
  private:
   double frameTime_;
   std::uint64_t seed_;
-  std::mt19937_64 random_;
   std::shared_ptr<engine::SilentAudio> audio_;
   std::shared_ptr<engine::RecordingHaptics> haptics_;
   std::unique_ptr<engine::Scene> scene_;

@@ -80,10 +80,9 @@ TEST(TestWorld, RunsOnItsFixedFrameTimeWithItsSeedAndScreen) {
   EXPECT_EQ(world.screenWidth(), 540);
   EXPECT_EQ(world.screenHeight(), 960);
 
-  support::TestWorld same({.seed = 42}), other({.seed = 43});
-  const auto first = world.random()();
-  EXPECT_EQ(same.random()(), first);
-  EXPECT_NE(other.random()(), first);
+  const float first = support::TestWorld({.seed = 42}).random().value();
+  EXPECT_EQ(support::TestWorld({.seed = 42}).random().value(), first);
+  EXPECT_NE(support::TestWorld({.seed = 43}).random().value(), first);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// The real game scene in a test world: loaded headless from data/ with an in-memory store (which
+// a test may fill first), the scriptable publisher SDK, recording haptics and a seeded random
+// source. Taps address UI nodes by path, so tests read like a player's actions.
+#include <memory>
+#include <string>
+
+#include "engine/MemoryStore.h"
+#include "support/FakePublisherSdk.h"
+#include "support/TestWorld.h"
+
+class GameContent;
+class GameManager;
+class MenuManager;
+class PrefAndConst;
+
+namespace support {
+
+class GameWorld {
+ public:
+  struct Config {
+    std::uint64_t seed = 1;
+    // Applied to the store before the scene loads.
+    std::function<void(engine::MemoryStore&)> prepareStore;
+    // Applied to the SDK's answers before the scene loads.
+    std::function<void(FakePublisherSdk&)> prepareSdk;
+  };
+
+  GameWorld() : GameWorld(Config{}) {}
+  explicit GameWorld(Config config);
+  ~GameWorld();
+
+  TestWorld& world() { return world_; }
+  engine::Scene& scene() { return world_.scene(); }
+  engine::MemoryStore& store() { return *store_; }
+  FakePublisherSdk& sdk() { return *sdk_; }
+  GameManager& game();
+  MenuManager& menu();
+  PrefAndConst& pref();
+
+  // The node at `path` (from the scene root); throws when there is none.
+  engine::Node& node(const std::string& path);
+  // The screen point (pixels, bottom-left origin) at the centre of a UI node.
+  engine::Vec2 screenCentre(const std::string& path);
+  void tapNode(const std::string& path) { world_.tap(screenCentre(path)); }
+  // A tap where no UI element is (the middle of the arena, away from every widget).
+  void tapEmpty();
+
+ private:
+  // Declared before the world, so the scene goes first and the content it came from after.
+  std::shared_ptr<engine::MemoryStore> store_;
+  std::shared_ptr<FakePublisherSdk> sdk_;
+  std::unique_ptr<GameContent> content_;
+  TestWorld world_;
+};
+
+// The repository's data folder.
+std::string dataRoot();
+
+}  // namespace support
