@@ -2,6 +2,7 @@
 // The arena: the current level layout, the central bar and both shooters. The spine uses its
 // start-up and restart hooks; the layouts, the bar and the gates arrive with the arena work.
 #include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/Ref.h"
 
 class Player;
@@ -20,4 +21,8 @@ class LevelManager : public engine::Component {
   void Initialisation();
   void RestartForGame();
   void GetNewMultiplicators(Player&) {}
+  // Stand-in until the arena's own: moves the bar, no win or lose test.
+  void MoveCentralBar(float value) {
+    if (centralBar) centralBar->setPosition(centralBar->position() + engine::Vec3(0, value, 0));
+  }
 };

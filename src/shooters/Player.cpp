@@ -1,9 +1,339 @@
 #include "shooters/Player.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "arena/LevelManager.h"
+#include "engine/Camera.h"
 #include "engine/Fields.h"
+#include "engine/Gradient.h"
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/Node.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/TextLabel3D.h"
+#include "engine/TrailRenderer.h"
+#include "engine/Tween.h"
+#include "engine/TweenManager.h"
+#include "game/GameManager.h"
+#include "game/PrefAndConst.h"
+#include "shooters/Ball.h"
+#include "ui/MenuManager.h"
+
+namespace {
+
+const engine::Vec3 kWorldForward{0, 0, 1};
+
+// Signed angle in degrees from `from` to `to` in the xy plane, positive counter-clockwise (the
+// positive sense of a turn about z).
+float signedAngleAboutZ(engine::Vec3 from, engine::Vec3 to) {
+  const float cross = from.x * to.y - from.y * to.x;
+  const float dot = from.x * to.x + from.y * to.y;
+  return std::atan2(cross, dot) * engine::kRadToDeg;
+}
+
+}  // namespace
 
 void Player::describe(engine::Fields& f) {
-  f.field("isIA", isIA);
-  f.ref("filet", filet);
+  f.ref("pointer", pointer);
+  f.ref("pointerContainer", pointerContainer);
   f.ref("spawnPoint", spawnPoint);
+  f.ref("filet", filet);
+  f.ref("pointerShow", pointerShow);
+  f.ref("trailContainer", trailContainer);
+  f.ref("snowFx", snowFx);
+  f.field("isIA", isIA);
+  f.field("angleMax", angleMax);
+  f.field("rotateSpeed", rotateSpeed);
+  f.field("pushPower", pushPower);
+  f.field("ballSpawnSideStep", ballSpawnSideStep);
+  f.field("timeBetweenBalls", timeBetweenBalls);
+  f.asset("playerMaterial", playerMaterial);
+  f.asset("trailColor", trailColor);
+  f.templ("explosionPrefab", explosionPrefab);
+  f.ref("ballNumberText", ballNumberText);
+  f.ref("ballRecoltedText", ballRecoltedText);
+  f.field("timeBeforeIAFirstShoot", timeBeforeIAFirstShoot);
+  f.field("minTimeBeforeShooting", minTimeBeforeShooting);
+  f.field("maxTimeBeforeShooting", maxTimeBeforeShooting);
+  f.field("timeToAim", timeToAim);
+  for (const auto& [name, present] :
+       {std::pair{"pointerContainer", static_cast<bool>(pointerContainer)},
+        {"spawnPoint", static_cast<bool>(spawnPoint)}, {"filet", static_cast<bool>(filet)},
+        {"trailContainer", static_cast<bool>(trailContainer)}})
+    f.check(name, present, "needs its node");
+  f.check("angleMax", angleMax > 0, "must be above 0");
+  f.check("timeBetweenBalls", timeBetweenBalls >= 0, "must not be negative");
+  f.check("maxTimeBeforeShooting", maxTimeBeforeShooting >= minTimeBeforeShooting,
+          "must not be below minTimeBeforeShooting");
+  f.check("ballRecoltedText", [this] { return !ballRecoltedText || ballRecoltedText->node().parent(); },
+          "needs a parent node (shown only while balls were collected)");
+}
+
+void Player::Initialisation() {
+  if (pointer && playerMaterial) pointer->material() = *playerMaterial;
+}
+
+int Player::LevelBonus() const { return isIA ? GetIABalls() : GameManager::instance->ballLevel; }
+
+int Player::GetIABalls() const {
+  const GameManager& game = *GameManager::instance;
+  const PrefAndConst& pref = *game.prefScript;
+  if (!game.AdaptiveAI) {
+    const float steps = static_cast<float>(game.level) / static_cast<float>(pref.addBallEveryLevelIA);
+    return std::min(pref.maxBallsIA, static_cast<int>(std::floor(steps)));
+  }
+  const int r = std::clamp((game.elo - pref.baseElo) / 100, 1 - pref.baseBalls, pref.maxBallsIA);
+  engine::Log::info("With an elo of ", game.elo, " the ia gain ", r, "balls");
+  return r;
+}
+
+void Player::RestartForGame() {
+  ballRecolted = 0;
+  const int bonus = LevelBonus();
+  allBallReturned = true;
+  canShoot = true;
+  freeze = false;
+  freezeTimer = kFreezeBudget;
+  ballNumber = GameManager::instance->prefScript->baseBalls + bonus;
+  UpdateBallNumber();
+  activeBalls = 0;
+  // At once, so that no ball of the old match reports to this shooter again.
+  if (ballContainer) scene().destroyImmediate(*ballContainer);
+  ballContainer = scene().createNode("Ball Container", &node());
+  lastRotation = {0, 0, 0};
+  pointerContainer->setLocalRotation(engine::quatFromEuler(lastRotation));
+  if (pointerShow) pointerShow->setActive(false);
+  if (snowFx) snowFx->setActive(false);
+  ActivateCanon();
+  stopAllSequences();
+}
+
+std::string Player::CanonTweenId() const { return "CanonScale" + std::to_string(node().instanceId()); }
+
+void Player::ActivateCanon() {
+  actualPercent = 0;
+  pointerContainer->setRotation(engine::angleAxis(angleMax * actualPercent, kWorldForward));
+  const std::string id = CanonTweenId();
+  scene().tweens().killAll(id);
+  scene().tweens().scale(*pointerContainer, {1, 1, 1}, kCanonScaleTime).setId(id);
+}
+
+void Player::DeactivateCanon() {
+  const std::string id = CanonTweenId();
+  scene().tweens().killAll(id);
+  scene().tweens().scale(*pointerContainer, {0, 0, 0}, kCanonScaleTime).setId(id);
+}
+
+void Player::FreezeState(bool state) {
+  freeze = state;
+  if (ballContainer) {
+    for (const auto& child : ballContainer->children())
+      if (Ball* ball = child->getComponent<Ball>(); ball && ball->snowFx) ball->snowFx->setActive(state);
+  }
+  // The arena's own frozen look is switched by the arena when it has one.
+  if (snowFx) snowFx->setActive(state);
+}
+
+Ball& Player::CreateBall(engine::Vec3 pos, engine::Vec3 dir) {
+  engine::Node* made = GameManager::instance->prefScript->ballPrefab.instantiate(*ballContainer);
+  Ball* ball = made->getComponent<Ball>();
+  if (playerMaterial) {
+    if (ball->skin) ball->skin->material() = *playerMaterial;
+    if (ball->skinned) ball->skinned->material() = *playerMaterial;
+  }
+  if (trailColor && ball->trail) ball->trail->setColorGradient(*trailColor);
+  ball->parentScript = this;
+  ball->Initialisation(pos, dir);
+  activeBalls += 1;
+  return *ball;
+}
+
+void Player::UpdateBallNumber() {
+  if (ballNumberText) ballNumberText->setText(std::to_string(ballNumber));
+  if (ballRecoltedText) {
+    ballRecoltedText->node().parent()->setActive(ballRecolted != 0);
+    ballRecoltedText->setText("+" + std::to_string(ballRecolted));
+  }
+}
+
+void Player::BallReturned(Ball& target) {
+  if (target.ended) return;
+  target.ended = true;
+  scene().destroy(target.node());
+  ballRecolted += target.power;
+  activeBalls -= 1;
+  CheckIfAllBallReturned();
+  UpdateBallNumber();
+}
+
+void Player::BallDestroyed(Ball& target) {
+  if (target.ended) return;
+  target.ended = true;
+  const engine::Vec3 at = target.node().position();
+  if (target.trailLong && trailContainer) {
+    target.trailLong->node().setParent(trailContainer.get());
+    target.trailLong->setEmitting(false);
+  }
+  scene().destroy(target.node());
+  activeBalls -= 1;
+  CheckIfAllBallReturned();
+  UpdateBallNumber();
+  if (!explosionPrefab) return;
+  const LevelManager& level = *GameManager::instance->levelManager;
+  engine::Node* fx = level.actualLevel ? explosionPrefab.instantiate(*level.actualLevel)
+                                       : explosionPrefab.instantiate(scene());
+  fx->setPosition(at);
+}
+
+void Player::CheckIfAllBallReturned() {
+  if (activeBalls != 0) return;
+  GameManager& game = *GameManager::instance;
+  if (game.gameOn) {
+    allBallReturned = true;
+    ballNumber = LevelBonus() + game.prefScript->baseBalls + ballRecolted;
+    ballRecolted = 0;
+    if (canShoot) ActivateCanon();
+    game.levelManager->GetNewMultiplicators(*this);
+  } else if (!isIA) {
+    game.gameFinished = true;
+  }
+}
+
+void Player::update() {
+  GameManager& game = *GameManager::instance;
+  if (!game.gameOn) return;
+  if (freeze) {
+    freezeTimer -= scene().time().deltaTime();
+    if (freezeTimer <= 0) FreezeState(false);
+    return;
+  }
+  if (isIA) {
+    if ((!game.continuousShooting || game.continuousOnce) && canShoot && allBallReturned)
+      startSequence(ShootSequence());
+    return;
+  }
+  if (game.firstClickTimer <= 0 && ((canShoot && allBallReturned) || game.continuousShooting)) PlayerInput();
+}
+
+engine::Camera* Player::GameCamera() const {
+  // The game camera is the scene's first camera.
+  return scene().root().getComponentInChildren<engine::Camera>();
+}
+
+void Player::SetAim(float percent) {
+  actualPercent = std::clamp(percent, -1.0f, 1.0f);
+  pointerContainer->setRotation(engine::angleAxis(angleMax * actualPercent, kWorldForward));
+}
+
+void Player::AimAtScreenPoint(engine::Vec2 pixel) {
+  const engine::Camera* camera = GameCamera();
+  if (!camera) return;
+  const engine::Ray3 ray = camera->screenPointToRay(pixel);
+  engine::Vec3 target = ray.origin + ray.direction * kTapFallbackDistance;
+  if (const auto hit = scene().physics().raycast3D(ray)) {
+    target = hit->point;
+    engine::Log::debug("Tap aim hit ", hit->node().name(), " at ", hit->point.x, ", ", hit->point.y, ", ",
+                       hit->point.z);
+  }
+  const engine::Vec3 v = engine::Vec3(target.x, target.y, pointerContainer->position().z) - node().position();
+  const float angle = signedAngleAboutZ(pointerContainer->up(), v);
+  actualPercent = std::clamp(angle / angleMax, -1.0f, 1.0f);
+}
+
+void Player::PlayerInput() {
+  GameManager& game = *GameManager::instance;
+  const engine::Input& input = scene().input();
+  const engine::Vec2 at = input.pointerPosition();
+  if (input.pointerPressed()) {
+    lastPos = {at, 0};
+    if (game.tapAiming) AimAtScreenPoint(at);
+  }
+  if (input.pointerHeld()) {
+    const float width = static_cast<float>(std::max(1, input.screenWidth()));
+    SetAim(actualPercent + rotateSpeed * ((lastPos.x - at.x) / width));
+    lastPos = {at, 0};
+    if (pointerShow) pointerShow->setActive(true);
+    if (MenuManager* menu = game.menuScript.get()) {
+      if (menu->tuto) menu->tuto->setActive(false);
+      if (menu->tutoAlternativ) menu->tutoAlternativ->setActive(false);
+    }
+  }
+  if (input.pointerReleased()) {
+    if (pointerShow) pointerShow->setActive(false);
+    if (!game.continuousShooting) startSequence(LaunchBalls());
+    if (game.interstitialMidGame && game.showAdMidGame == 0) game.showAdMidGame = 1;
+  }
+}
+
+void Player::StartGame() {
+  const GameManager& game = *GameManager::instance;
+  if (isIA) {
+    startSequence(WaitBeforeShoot());
+    // The wandering aim of the continuous mode comes with the AI's own aiming.
+    if (game.continuousShooting && !game.continuousOnce) startSequence(ContinuousShooting());
+  } else if (game.continuousShooting) {
+    startSequence(ContinuousShooting());
+  }
+}
+
+float Player::ContinuousRate() const {
+  const GameManager& game = *GameManager::instance;
+  if (game.continuousOnce) return kBoostRate;
+  const int bonus = isIA ? GetIABalls() : game.ballLevel;
+  return game.prefScript->baseRateFire + game.prefScript->rateFirePerLevel * static_cast<float>(bonus);
+}
+
+engine::Sequence Player::LaunchBalls() {
+  canShoot = false;
+  allBallReturned = false;
+  if (trailContainer) {
+    for (const auto& trailNode : trailContainer->children()) scene().destroy(*trailNode);
+  }
+  UpdateBallNumber();
+  const int simultaneousBalls = 1;
+  while (true) {
+    if (ballNumber < 1) {
+      if (!isIA) canShoot = true;
+      co_return;
+    }
+    Ball& ball = CreateBall(spawnPoint->position(), pointerContainer->up());
+    ball.power = simultaneousBalls;
+    ballNumber -= simultaneousBalls;
+    UpdateBallNumber();
+    co_await engine::waitUntil([this] { return !freeze; });
+    co_await engine::wait(timeBetweenBalls);
+  }
+}
+
+engine::Sequence Player::ContinuousShooting() {
+  while (GameManager::instance && GameManager::instance->gameOn) {
+    ballNumber = 1;
+    startSequence(LaunchBalls());
+    co_await engine::wait(1.0f / ContinuousRate());
+  }
+}
+
+engine::Sequence Player::WaitBeforeShoot() {
+  canShoot = false;
+  co_await engine::wait(timeBeforeIAFirstShoot);
+  canShoot = true;
+}
+
+engine::Sequence Player::ShootSequence() {
+  // Stand-in for the AI's turn: a random aim within half the cannon's range, a volley, a pause.
+  canShoot = false;
+  engine::Random& random = engine::Random::shared();
+  actualPercent = random.range(-0.5f, 0.5f);
+  scene().tweens().rotate(*pointerContainer, {0, 0, angleMax * actualPercent}, timeToAim, engine::RotateMode::Fast,
+                          engine::Space::Local);
+  co_await engine::wait(timeToAim);
+  lastRotation = pointerContainer->localEulerAngles();
+  startSequence(LaunchBalls());
+  co_await engine::wait(random.range(minTimeBeforeShooting, maxTimeBeforeShooting));
+  canShoot = true;
 }

@@ -1,20 +1,108 @@
 #pragma once
-// A shooter: the human's cannon at the bottom or the AI's at the top. This is the part the game
-// spine calls; aiming, ammunition and firing arrive with the arena and shooting work.
+// A shooter: the human's cannon at the bottom of the arena or the AI's at the top (isIA). It
+// owns its side's ammunition (the next volley's size, the balls collected back, the live count),
+// turns its cannon to aim (the human by dragging or tapping), fires volleys or continuous fire,
+// and refills when the side's last live ball has ended.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/TemplateRef.h"
+
+namespace engine {
+class Camera;
+class Gradient;
+class Material;
+class ShapeRenderer;
+class TextLabel3D;
+}  // namespace engine
+
+class Ball;
+class Multiplicator;
 
 class Player : public engine::Component {
  public:
+  // Size of the cannon's grow and shrink, and the reach of a tap's aim when the tap ray meets
+  // nothing.
+  static constexpr float kCanonScaleTime = 0.25f;
+  static constexpr float kTapFallbackDistance = 8.0f;
+  // Freeze time one match allows, shared by every freeze in it.
+  static constexpr float kFreezeBudget = 15.0f;
+  // Balls per second of the rewarded continuous boost.
+  static constexpr float kBoostRate = 5.0f;
+
+  engine::Ref<engine::ShapeRenderer> pointer;
+  engine::Ref<engine::Node> pointerContainer;
+  engine::Ref<engine::Node> ballContainer;
+  engine::Ref<engine::Node> spawnPoint;
+  engine::Ref<engine::Node> filet;
+  engine::Ref<engine::Node> pointerShow;
+  engine::Ref<engine::Node> trailContainer;
+  engine::Ref<engine::Node> snowFx;
   bool isIA = false;
-  engine::Ref<engine::Node> filet;       // the net: the ball-collecting area behind the cannon
-  engine::Ref<engine::Node> spawnPoint;  // where balls are created and return to
+  float angleMax = 60;
+  engine::Vec3 lastPos{0, 0, 0};
+  float rotateSpeed = 2;
+  float actualPercent = 0;
+  int ballNumber = 0;
+  int ballRecolted = 0;
+  bool canShoot = true;
+  bool freeze = false;
+  float pushPower = 0.1f;
+  float ballSpawnSideStep = 0;
+  bool allBallReturned = true;
+  int activeBalls = 0;
+  float timeBetweenBalls = 0.2f;
+  std::shared_ptr<engine::Material> playerMaterial;
+  std::shared_ptr<engine::Gradient> trailColor;
+  engine::TemplateRef explosionPrefab;
+  std::vector<int> multiplicatorAvaible;
+  std::vector<engine::Ref<Multiplicator>> multiplicatorOnSide;
+  engine::Ref<engine::TextLabel3D> ballNumberText;
+  engine::Ref<engine::TextLabel3D> ballRecoltedText;
+  float timeBeforeIAFirstShoot = 1;
+  float minTimeBeforeShooting = 0.5f;
+  float maxTimeBeforeShooting = 1.5f;
+  float timeToAim = 0.6f;
+  float freezeTimer = 0;
+  engine::Vec3 lastRotation{0, 0, 0};
 
   void describe(engine::Fields& f) override;
+  void update() override;
 
-  void Initialisation() {}
-  void RestartForGame() {}
-  void ActivateCanon() {}
-  void StartGame() {}
-  void FreezeState(bool) {}
+  void Initialisation();
+  void RestartForGame();
+  void StartGame();
+  void PlayerInput();
+  void ActivateCanon();
+  void DeactivateCanon();
+  void FreezeState(bool state);
+  Ball& CreateBall(engine::Vec3 pos, engine::Vec3 dir);
+  void UpdateBallNumber();
+  void BallReturned(Ball& target);
+  void BallDestroyed(Ball& target);
+  void CheckIfAllBallReturned();
+  int GetIABalls() const;
+
+  // Timed sequences: a volley, continuous fire, the AI's opening delay.
+  engine::Sequence LaunchBalls();
+  engine::Sequence ContinuousShooting();
+  engine::Sequence WaitBeforeShoot();
+  // The AI's turn. A stand-in that aims straight ahead and fires, until the AI's own aiming
+  // (path scoring and its adaptive strength) replaces it.
+  engine::Sequence ShootSequence();
+
+  // Balls per second of continuous fire at this moment.
+  float ContinuousRate() const;
+  // The id of this shooter's cannon tween.
+  std::string CanonTweenId() const;
+
+ private:
+  int LevelBonus() const;
+  void AimAtScreenPoint(engine::Vec2 pixel);
+  void SetAim(float percent);
+  engine::Camera* GameCamera() const;
 };
