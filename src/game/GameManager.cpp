@@ -51,6 +51,7 @@ engine::KeyValueStore& GameManager::store() const { return scene().store(); }
 void GameManager::awake() {
   // The first live instance wins; a second one removes its whole object.
   if (instance && instance.get() != this) {
+    setEnabled(false);  // runs nothing until its object is gone at the end of the frame
     scene().destroy(node());
     return;
   }
