@@ -79,6 +79,9 @@ void GameManager::LoadData() {
 
 void GameManager::Initialisation() {
   scene().time().setTargetFrameRate(60);
+  // The physics step at time scale 1 is a tuning value; every later change of the time scale
+  // scales it along.
+  scene().time().setFixedDeltaTime(prefScript->defaulFixedDeltaTime);
   bubbleGameobject.reset();
   kelpraScript->Initialisation();
   prefScript->Initialisation();

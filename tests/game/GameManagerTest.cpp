@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/Button.h"
+#include "arena/LevelManager.h"
 #include "engine/Node.h"
+#include "shooters/Player.h"
 #include "game/GameManager.h"
+#include "game/PrefAndConst.h"
 #include "support/GameWorld.h"
 #include "ui/MenuManager.h"
 
@@ -126,6 +129,66 @@ TEST(GameManager, DebugKeysActInAnyState) {
   GameWorld w;
   w.world().pressKey("m");
   EXPECT_TRUE(w.game().massivMultiplier);
+}
+
+}  // namespace
+
+namespace {
+
+// A match running with the in-match offers on, the bar placed `aboveNet` over the human's net.
+void startWithBarAboveNet(GameWorld& w, float aboveNet) {
+  GameManager& gm = w.game();
+  gm.packRV = true;
+  gm.middleGameTime = 1000;  // keeps the bubble offer out of the way
+  w.tapEmpty();
+  ASSERT_TRUE(gm.gameOn);
+  engine::Node& bar = *gm.levelManager->centralBar;
+  const float net = gm.levelManager->playerScript->filet->position().y;
+  bar.setPosition({0, net + aboveNet, 0});
+}
+
+TEST(InMatchOffers, ABarExactlyOneAboveTheNetGetsNoOffer) {
+  GameWorld w;
+  startWithBarAboveNet(w, 1.0f);
+  w.world().stepFrames(2);
+  EXPECT_FALSE(w.game().freezeRVShowed);
+}
+
+TEST(InMatchOffers, TheLastChanceOfferSlowsTheGameForFourRealSeconds) {
+  GameWorld near;
+  startWithBarAboveNet(near, 0.99f);
+  near.world().stepFrames(1);
+  GameManager& gm = near.game();
+  EXPECT_TRUE(gm.freezeRVShowed);
+  EXPECT_FLOAT_EQ(near.scene().time().timeScale(), 0.1f);
+  EXPECT_FLOAT_EQ(near.scene().time().fixedDeltaTime(), near.pref().defaulFixedDeltaTime * 0.1f);
+  EXPECT_TRUE(near.menu().freezeRVButton->node().parent()->activeSelf());
+  near.world().stepSeconds(3.9);
+  EXPECT_FLOAT_EQ(near.scene().time().timeScale(), 0.1f);
+  near.world().stepSeconds(0.2);
+  EXPECT_FLOAT_EQ(near.scene().time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(near.scene().time().fixedDeltaTime(), near.pref().defaulFixedDeltaTime);
+  EXPECT_FALSE(near.menu().freezeRVButton->node().parent()->activeSelf());
+}
+
+TEST(InMatchOffers, FreezingDuringTheSlowMotionRestoresTheSpeedAtOnce) {
+  GameWorld w;
+  startWithBarAboveNet(w, 0.5f);
+  w.world().stepFrames(1);
+  ASSERT_FLOAT_EQ(w.scene().time().timeScale(), 0.1f);
+  w.world().pressKey("f");
+  EXPECT_FLOAT_EQ(w.scene().time().timeScale(), 1.0f);
+  EXPECT_FALSE(w.menu().freezeRVButton->node().parent()->activeSelf());
+}
+
+TEST(InMatchOffers, NoOfferWithoutTheFeature) {
+  GameWorld w;
+  w.tapEmpty();
+  engine::Node& bar = *w.game().levelManager->centralBar;
+  bar.setPosition({0, w.game().levelManager->playerScript->filet->position().y, 0});
+  w.world().stepSeconds(30);
+  EXPECT_FALSE(w.game().freezeRVShowed);
+  EXPECT_FALSE(w.game().multiRVShowed);
 }
 
 }  // namespace

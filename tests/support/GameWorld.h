@@ -2,6 +2,7 @@
 // The real game scene in a test world: loaded headless from data/ with an in-memory store (which
 // a test may fill first), the scriptable publisher SDK, recording haptics and a seeded random
 // source. Taps address UI nodes by path, so tests read like a player's actions.
+// The game manager is a process-wide singleton: keep one GameWorld alive at a time.
 #include <memory>
 #include <string>
 
