@@ -1,0 +1,152 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "arena/LevelManager.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Collider2D.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "game/GameManager.h"
+#include "game/PrefAndConst.h"
+#include "shooters/Player.h"
+#include "ui/MenuManager.h"
+
+namespace {
+
+// Frames a drag lasts, and how long the finger stays still before letting go.
+constexpr int kDragFrames = 8;
+constexpr float kThinkMin = 0.25f, kThinkMax = 0.9f;
+
+bool visible(const engine::Ref<engine::Node>& n) { return n && n->activeInHierarchy(); }
+
+}  // namespace
+
+void AutoPlayer::tap(engine::Vec2 pixel) {
+  scene().input().pointerDown(pixel);
+  releaseAt_ = pixel;
+}
+
+void AutoPlayer::tapUi(const engine::Node& target) {
+  const auto* rect = target.getComponent<engine::RectTransform>();
+  const auto canvases = engine::Canvas::topLevel(scene().root());
+  if (!rect || canvases.empty()) return;
+  engine::Vec2 centre{0, 0};
+  for (engine::Vec2 corner : rect->canvasCorners()) centre += corner / 4.0f;
+  const engine::Input& input = scene().input();
+  const int w = input.screenWidth(), h = input.screenHeight();
+  const float scale = canvases.front()->scaleFor(w, h);
+  const engine::Vec2 offset = -canvases.front()->screenToCanvas({0, 0}, w, h) * scale;
+  tap(centre * scale + offset);
+}
+
+void AutoPlayer::update() {
+  if (releaseAt_) {
+    scene().input().pointerUp(*releaseAt_);
+    releaseAt_.reset();
+    return;
+  }
+  GameManager* game = GameManager::instance.get();
+  if (!game || !game->levelManager || !game->menuScript) return;
+  const float dt = scene().time().unscaledDeltaTime();
+  if (phase_ == Phase::Holding) {
+    holdShot();
+    return;
+  }
+  if (wait_ > 0) {
+    wait_ -= dt;
+    return;
+  }
+  const MenuManager& menu = *game->menuScript;
+  const engine::Input& input = scene().input();
+  const engine::Vec2 middle{input.screenWidth() * 0.5f, input.screenHeight() * 0.55f};
+  if (!game->gameOn) {
+    wait_ = 1.0f;
+    if (visible(menu.mainMenu)) {
+      // A tap on the arena starts the match.
+      tap(middle);
+      ++matches_;
+    } else if (visible(menu.loseMenu) && menu.restartButton && menu.restartButton->interactable()) {
+      tapUi(menu.restartButton->node());
+    } else if (visible(menu.winMenu)) {
+      std::vector<engine::Button*> buttons;
+      menu.winMenu->getComponentsInChildren(buttons);
+      for (engine::Button* b : buttons)
+        if (b->interactable()) {
+          tapUi(b->node());
+          break;
+        }
+    }
+    return;
+  }
+  const Player& human = *game->levelManager->playerScript;
+  const bool ready = human.canShoot && human.allBallReturned && !human.freeze;
+  if (game->firstClickTimer > 0 || !(ready || game->continuousShooting)) return;
+  startShot();
+}
+
+engine::Vec3 AutoPlayer::pickTarget() {
+  const GameManager& game = *GameManager::instance;
+  const LevelManager& level = *game.levelManager;
+  const float barY = level.centralBar ? level.centralBar->position().y : 0.0f;
+  const float homeY = level.playerScript->node().position().y;
+  // Gates are trigger areas on the gate layer; those between the cannon and the bar help.
+  std::vector<engine::Vec3> gates;
+  const engine::Vec2 centre{0, (barY + homeY) * 0.5f};
+  const engine::Vec2 size{14, std::max(0.5f, barY - homeY)};
+  for (const auto& c : scene().physics().overlapBox(centre, size, 0, static_cast<std::uint32_t>(game.prefScript->multiLayer)))
+    if (c) gates.push_back(c->node().position());
+  if (!gates.empty() && random_.range(0.0f, 1.0f) < 0.8f) return gates[random_.range(0, static_cast<int>(gates.size()))];
+  return {random_.range(-3.0f, 3.0f), barY, 0};
+}
+
+void AutoPlayer::startShot() {
+  GameManager& game = *GameManager::instance;
+  const Player& human = *game.levelManager->playerScript;
+  const engine::Vec3 target = pickTarget();
+  const engine::Input& input = scene().input();
+  const auto width = static_cast<float>(std::max(1, input.screenWidth()));
+  const engine::Vec2 middle{width * 0.5f, input.screenHeight() * 0.45f};
+
+  if (game.tapAiming) {
+    // Tap aiming: touching the spot turns the cannon toward it.
+    if (const auto* camera = scene().root().getComponentInChildren<engine::Camera>()) {
+      const engine::Vec3 p = camera->worldToScreenPoint(target);
+      pointer_ = {p.x, p.y};
+    } else {
+      pointer_ = middle;
+    }
+    dragStep_ = {0, 0};
+  } else {
+    // Dragging right turns the cannon clockwise: the drag that turns it from where it points
+    // to the target, started from the middle of the screen.
+    const engine::Vec3 v = target - human.node().position();
+    const float wanted = std::atan2(-v.x, v.y) * engine::kRadToDeg;
+    const float percent = std::clamp(wanted / human.angleMax, -1.0f, 1.0f);
+    const float dx = -(percent - human.actualPercent) * width / human.rotateSpeed;
+    pointer_ = {std::clamp(middle.x - dx * 0.5f, 0.0f, width), middle.y};
+    dragStep_ = {dx / kDragFrames, 0};
+  }
+  scene().input().pointerDown(pointer_);
+  frames_ = kDragFrames + 3;
+  phase_ = Phase::Holding;
+}
+
+void AutoPlayer::holdShot() {
+  if (frames_ > 3) {
+    pointer_ += dragStep_;
+    scene().input().pointerMove(pointer_);
+  }
+  if (--frames_ > 0) return;
+  scene().input().pointerUp(pointer_);
+  ++shots_;
+  phase_ = Phase::Idle;
+  wait_ = random_.range(kThinkMin, kThinkMax);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A bot that plays the human's side the way a person would, through the same pointer input:
+// it taps to start a match, drags to turn the cannon toward a gate or the central bar, lets go
+// to fire, and taps its way through the end-of-match screens to the next match.
+#include <cstdint>
+#include <optional>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+
+class AutoPlayer : public engine::Component {
+ public:
+  explicit AutoPlayer(std::uint32_t seed = 1) : random_(seed) {}
+
+  void update() override;
+
+  // Shots fired and matches started so far, for reports.
+  int shots() const { return shots_; }
+  int matchesStarted() const { return matches_; }
+
+ private:
+  enum class Phase { Idle, Holding, Thinking };
+
+  void startShot();
+  void holdShot();
+  // Where the cannon should point: a gate on the human's side, or a spot on the bar.
+  engine::Vec3 pickTarget();
+  void tapUi(const engine::Node& node);
+  void tap(engine::Vec2 pixel);
+
+  engine::Random random_;
+  Phase phase_ = Phase::Idle;
+  float wait_ = 0.5f;  // seconds before the next action
+  int frames_ = 0;     // frames of the current drag still to go
+  engine::Vec2 pointer_{0, 0};
+  engine::Vec2 dragStep_{0, 0};
+  std::optional<engine::Vec2> releaseAt_;  // a tap's release, fed on the next frame
+  int shots_ = 0;
+  int matches_ = 0;
+};
