@@ -274,8 +274,11 @@ void Player::StartGame() {
   const GameManager& game = *GameManager::instance;
   if (isIA) {
     startSequence(WaitBeforeShoot());
-    // The wandering aim of the continuous mode comes with the AI's own aiming.
-    if (game.continuousShooting && !game.continuousOnce) startSequence(ContinuousShooting());
+    if (game.continuousShooting && !game.continuousOnce) {
+      // Stand-in for the AI's wandering aim: it keeps its last aim, facing the player.
+      pointerContainer->setLocalRotation(engine::quatFromEuler(lastRotation));
+      startSequence(ContinuousShooting());
+    }
   } else if (game.continuousShooting) {
     startSequence(ContinuousShooting());
   }

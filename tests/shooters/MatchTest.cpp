@@ -1,0 +1,96 @@
+// The shooters in the shipped game scene: a player's start tap, drag and release, the look of
+// the balls, the AI's first turn, and the autoplay bot driving the same input.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "arena/LevelManager.h"
+#include "engine/Material.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/TextLabel3D.h"
+#include "engine/TrailRenderer.h"
+#include "game/GameManager.h"
+#include "game/PrefAndConst.h"
+#include "shooters/Ball.h"
+#include "shooters/Player.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using support::GameWorld;
+
+Player& human(GameWorld& w) { return *w.game().levelManager->playerScript; }
+Player& ia(GameWorld& w) { return *w.game().levelManager->iaScript; }
+
+std::vector<Ball*> balls(Player& p) {
+  std::vector<Ball*> out;
+  p.ballContainer->getComponentsInChildren(out);
+  return out;
+}
+
+TEST(MatchTest, StartTapThenDragAndReleaseFiresAVolleyOfTheSidesColour) {
+  GameWorld w;
+  Player& p = human(w);
+  const int volley = w.pref().baseBalls + w.game().ballLevel;
+  EXPECT_EQ(p.ballNumber, volley);
+  EXPECT_EQ(p.ballNumberText->text(), std::to_string(volley));
+  w.tapEmpty();
+  ASSERT_TRUE(w.game().gameOn);
+  EXPECT_TRUE(balls(p).empty()) << "the start tap fires nothing";
+  w.world().stepSeconds(0.6);
+  EXPECT_FLOAT_EQ(p.pointerContainer->localScale().x, 1) << "the cannon is up";
+
+  w.world().press({540, 900});
+  w.world().drag({440, 900}, 5);
+  EXPECT_GT(p.actualPercent, 0) << "a drag to the left turns the cannon to the left";
+  EXPECT_TRUE(p.pointerShow->activeInHierarchy());
+  w.world().release();
+  ASSERT_EQ(balls(p).size(), 1u);
+  Ball& first = *balls(p)[0];
+  EXPECT_EQ(first.skin->material().color, p.playerMaterial->color);
+  EXPECT_EQ(first.trail->colorGradient().evaluate(0), p.trailColor->evaluate(0));
+  EXPECT_EQ(first.node().tag(), "Ball");
+  EXPECT_LT(first.direction.x, 0);
+  EXPECT_GT(first.direction.y, 0);
+  w.world().stepSeconds(0.5);
+  EXPECT_EQ(p.ballNumber, 0);
+  EXPECT_EQ(p.ballNumberText->text(), "0");
+  // The AI's side has its own colour.
+  EXPECT_NE(ia(w).playerMaterial->color, p.playerMaterial->color);
+}
+
+TEST(MatchTest, TheAIFiresTowardThePlayerAfterItsOpeningDelay) {
+  GameWorld w;
+  Player& opponent = ia(w);
+  w.tapEmpty();
+  EXPECT_FALSE(opponent.canShoot);
+  w.world().stepSeconds(opponent.timeBeforeIAFirstShoot + opponent.timeToAim + 0.2);
+  const std::vector<Ball*> fired = balls(opponent);
+  ASSERT_FALSE(fired.empty());
+  for (Ball* b : fired) {
+    EXPECT_LT(b->direction.y, 0);
+    EXPECT_EQ(b->skin->material().color, opponent.playerMaterial->color);
+    EXPECT_EQ(b->skinned->material().color, opponent.playerMaterial->color);
+  }
+}
+
+TEST(MatchTest, TheBotStartsAMatchAndShootsThroughThePointer) {
+  GameWorld w;
+  auto* bot = w.scene().createNode("AutoPlayer")->addComponent<AutoPlayer>(3);
+  w.world().stepSeconds(2);
+  EXPECT_TRUE(w.game().gameOn);
+  EXPECT_EQ(bot->matchesStarted(), 1);
+  int fired = 0;
+  for (int i = 0; i < 600; ++i) {
+    const int before = human(w).activeBalls;
+    w.world().stepFrames(1);
+    fired += std::max(0, human(w).activeBalls - before);
+  }
+  EXPECT_GE(bot->shots(), 1);
+  EXPECT_GE(fired, w.pref().baseBalls);
+}
+
+}  // namespace
