@@ -7,10 +7,8 @@
 #include "engine/InputField.h"
 #include "engine/Node.h"
 #include "engine/PointerEvent.h"
-#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
-#include "engine/TextInputSink.h"
 #include "engine/UIGraphic.h"
 
 namespace engine {
@@ -71,7 +69,8 @@ void EventSystem::onDisable() {
 }
 
 void EventSystem::dropStale() {
-  if (textInputOn_ && !(focused_ && focused_->isActiveAndEnabled())) clearFocus();
+  if (focused_ && !focused_->focused()) focused_.reset();  // it lost the focus on its own
+  if (focused_ && !focused_->isActiveAndEnabled()) clearFocus();
   if (pressedButton_ && !pressedButton_->isActiveAndEnabled()) pressedButton_.reset();
   if (dragging_ && !dragging_->isActiveAndEnabled()) dragging_.reset();
   if (dragCandidate_ && !dragCandidate_->isActiveAndEnabled()) dragCandidate_.reset();
@@ -149,29 +148,14 @@ void EventSystem::release(Vec2 screen) {
 
 void EventSystem::setFocus(InputField* field) {
   if (!field) return clearFocus();
-  if (focused_.get() == field && textInputOn_) return;
   if (InputField* old = focused_.get(); old && old != field) old->setFocused(false);
   focused_ = field;
-  field->setFocused(true);
-  textInputOn_ = true;
-  if (TextInputSink* sink = TextInputSink::installed()) sink->startTextInput(screenRectOf(*field));
+  field->setFocused(true);  // the field starts text input; already focused: nothing happens
 }
 
 void EventSystem::clearFocus() {
   if (InputField* f = focused_.get()) f->setFocused(false);
   focused_.reset();
-  if (!textInputOn_) return;
-  textInputOn_ = false;
-  if (TextInputSink* sink = TextInputSink::installed()) sink->stopTextInput();
-}
-
-Rect EventSystem::screenRectOf(const InputField& field) const {
-  const Canvas* canvas = field.node().getComponentInParent<Canvas>();
-  const RectTransform* rt = field.node().getComponent<RectTransform>();
-  if (!canvas || !rt) return {};
-  const Input& input = scene().input();
-  const RectTransform::Layout l = rt->layout();
-  return RectTransform::bounds(canvas->canvasToPainter(input.screenWidth(), input.screenHeight()) * l.toCanvas, l.rect);
 }
 
 void EventSystem::deliverPointerDown(Node& node, const PointerEvent& event) {

@@ -8,7 +8,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Painter.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -43,7 +42,7 @@ class EventSystem : public Component {
   float dragThreshold() const { return dragThreshold_; }
   void setDragThreshold(float units) { dragThreshold_ = units; }
 
-  // The field receiving text; the window runner sends typed text to it.
+  // The focused field; it holds the shared TextInput while it has the focus.
   InputField* focusedField() const;
   void setFocus(InputField* field);
   void clearFocus();
@@ -61,7 +60,6 @@ class EventSystem : public Component {
   void dropStale();
   Button* buttonUnder(Vec2 screen) const;
   Vec2 toCanvasOf(const Component& c, Vec2 screen) const;
-  Rect screenRectOf(const InputField& field) const;
   static void deliverPointerDown(Node& node, const PointerEvent& event);
 
   WorldPicker worldPicker_;
@@ -71,7 +69,6 @@ class EventSystem : public Component {
   Ref<ScrollView> dragging_;
   Vec2 pressScreen_{0, 0};
   Ref<InputField> focused_;
-  bool textInputOn_ = false;
 };
 
 }  // namespace engine
