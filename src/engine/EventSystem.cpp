@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Collider2D.h"
 #include "engine/InputField.h"
 #include "engine/Node.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/PointerEvent.h"
 #include "engine/Scene.h"
+#include "engine/SceneRenderer.h"
 #include "engine/ScrollView.h"
 #include "engine/UIGraphic.h"
 
@@ -93,7 +97,7 @@ void EventSystem::press(Vec2 screen) {
   const auto hits = raycastAll(screen);
   if (hits.empty()) {
     clearFocus();
-    Node* target = worldPicker_ ? worldPicker_(screen) : nullptr;
+    Node* target = worldPicker_ ? worldPicker_(screen) : pickWorldObject(scene(), screen);
     if (!target) return;
     event.target = target;
     deliverPointerDown(*target, event);
@@ -156,6 +160,21 @@ void EventSystem::setFocus(InputField* field) {
 void EventSystem::clearFocus() {
   if (InputField* f = focused_.get()) f->setFocused(false);
   focused_.reset();
+}
+
+Node* EventSystem::pickWorldObject(Scene& scene, Vec2 screenPoint) {
+  const Camera* camera = SceneRenderer::findCamera(scene);
+  if (!camera) return nullptr;
+  const Ray3 ray = camera->screenPointToRay(screenPoint);
+  if (const auto hit = scene.physics().raycast3D(ray, camera->farClip())) return &hit->node();
+  if (ray.direction.z == 0) return nullptr;  // parallel to the plane
+  const float t = -ray.origin.z / ray.direction.z;
+  if (!(t >= 0) || t > camera->farClip()) return nullptr;  // the plane is behind or out of sight
+  const Vec3 p = ray.at(t);
+  constexpr float kProbe = 1e-3f;  // world units: a point, as far as colliders are concerned
+  for (const Ref<Collider2D>& c : scene.physics().overlapBox({p.x, p.y}, {kProbe, kProbe}))
+    if (c) return &c->node();
+  return nullptr;
 }
 
 void EventSystem::deliverPointerDown(Node& node, const PointerEvent& event) {
