@@ -56,7 +56,7 @@ int run(int argc, char** argv) {
 
   engine::Scene scene("GameScene");
   engine::SceneRenderer renderer;
-  buildDemoScene(scene, renderer);
+  buildDemoScene(scene);
   if (!options.headless) {
     WindowSettings window;
     window.screenshotPath = options.screenshot;

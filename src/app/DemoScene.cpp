@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/EventSystem.h"
+#include "engine/Image.h"
 #include "engine/ParticleBurst.h"
+#include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/ShapeRenderer.h"
-#include "engine/Shapes.h"
+#include "engine/Text.h"
 #include "engine/TextLabel3D.h"
 #include "engine/TrailRenderer.h"
 
@@ -118,7 +122,8 @@ void gate(engine::Scene& scene, Vec3 at, float width, const char* label) {
 
 }  // namespace
 
-void buildDemoScene(engine::Scene& scene, engine::SceneRenderer& renderer) {
+void buildDemoScene(engine::Scene& scene) {
+  scene.createNode("EventSystem")->addComponent<engine::EventSystem>();  // first: UI input runs early
   engine::Node* camNode = scene.createNode("Main Camera");
   camNode->setPosition({0, -8.2f, -12.5f});
   camNode->setEulerAngles({-30, 0, 0});
@@ -182,13 +187,27 @@ void buildDemoScene(engine::Scene& scene, engine::SceneRenderer& renderer) {
     }
   }
 
-  renderer.addOverlay([](engine::Painter& p) {
-    const float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
-    const float size = 0.042f * h;
-    const engine::Rect pill{0.5f * w - 0.17f * w, 0.035f * h, 0.34f * w, 1.5f * size};
-    engine::shapes::roundedRect(p, pill, 0.5f * pill.h, Color{0, 0, 0, 0.35f});
-    p.drawText("关卡 1", size, kWhite, pill, engine::TextAlign::Center);
-  });
+  // The level title on the UI canvas, over the top of the arena.
+  engine::Node* canvas = scene.createNode("Canvas");
+  canvas->addComponent<engine::Canvas>();
+  engine::Node* pill = scene.createNode("LevelTitle", canvas);
+  auto* rt = pill->addComponent<engine::RectTransform>();
+  rt->setAnchors({0.5f, 1}, {0.5f, 1});
+  rt->setPivot({0.5f, 1});
+  rt->setAnchoredPosition({0, -67});
+  rt->setSizeDelta({367, 121});
+  auto* back = pill->addComponent<engine::Image>();
+  back->setColor(Color{0, 0, 0, 0.35f});
+  back->setCornerRadius(60);
+  engine::Node* label = scene.createNode("Text", pill);
+  auto* fill = label->addComponent<engine::RectTransform>();
+  fill->setAnchors({0, 0}, {1, 1});
+  fill->setSizeDelta({0, 0});
+  auto* text = label->addComponent<engine::Text>();
+  text->setText("关卡 1");
+  text->setFontSize(81);
+  text->setColor(kWhite);
+  text->setAlignment(engine::TextAlign::Center);
 }
 
 }  // namespace app
