@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Fields.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -28,6 +29,14 @@ void AudioSource::stop() {
 
 bool AudioSource::isPlaying() const {
   return voice_ != AudioDevice::noVoice && scene().audio().isPlaying(voice_, now());
+}
+
+void AudioSource::describe(Fields& f) {
+  f.field("volume", volume_);
+  std::shared_ptr<AudioClip> clip;
+  f.asset("clip", clip);
+  if (clip) clip_ = std::move(clip);
+  f.check("volume", volume_ >= 0 && volume_ <= 1, "must be between 0 and 1");
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ class AudioSource : public Component {
   void stop();
   bool isPlaying() const;
 
+  void describe(Fields& f) override;
   void onDisable() override { stop(); }
 
  private:

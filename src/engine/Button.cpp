@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 
@@ -67,6 +68,17 @@ void Button::refreshTint() {
   Image* image = targetGraphic();
   if (!image) return;
   image->setTint(!interactable_ ? disabled_ : pressed() ? pressedColor_ : normal_);
+}
+
+void Button::describe(Fields& f) {
+  f.field("interactable", interactable_);
+  f.ref("targetGraphic", target_);
+  f.field("normalColor", normal_);
+  f.field("pressedColor", pressedColor_);
+  f.field("disabledColor", disabled_);
+  // The check pass runs once references are resolved: an image named in data replaces the
+  // default (the image on the button's own node).
+  if (f.mode() == Fields::Mode::Check && target_) targetSet_ = true;
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ class Button : public Component {
   // Shows the pressed look: held down by the pointer, which is over the button.
   bool pressed() const { return held_ && over_; }
 
+  void describe(Fields& f) override;
   void onEnable() override { refreshTint(); }
   void onDisable() override;
 

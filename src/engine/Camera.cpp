@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 
@@ -38,6 +39,16 @@ Ray3 Camera::screenPointToRay(Vec2 pixel, Vec2 screenSize) const {
   const Quat rot = node().rotation();
   const Vec3 origin = node().position() + rot * (dirCamera * near_);
   return {origin, glm::normalize(rot * dirCamera)};
+}
+
+void Camera::describe(Fields& f) {
+  f.field("fieldOfView", fieldOfView_);
+  f.field("nearClip", near_);
+  f.field("farClip", far_);
+  f.field("backgroundColor", background_);
+  f.check("fieldOfView", fieldOfView_ > 0 && fieldOfView_ < 180, "must be between 0 and 180 degrees");
+  f.check("nearClip", near_ > 0, "must be greater than 0");
+  f.check("farClip", far_ > near_, "must be greater than nearClip");
 }
 
 }  // namespace engine

@@ -53,6 +53,8 @@ class Camera : public Component {
   // Pixels per world unit at depth 1 for a screen of this height.
   float focalLengthPixels(float screenHeight) const;
 
+  void describe(Fields& f) override;
+
  private:
   Vec2 inputScreenSize() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/RectMask.h"
 #include "engine/RectTransform.h"
@@ -136,6 +137,11 @@ std::vector<Canvas*> Canvas::topLevel(const Node& root) {
 
 void Canvas::drawAll(const Node& root, Painter& painter) {
   for (const Canvas* c : topLevel(root)) c->draw(painter);
+}
+
+void Canvas::describe(Fields& f) {
+  f.field("referenceResolution", reference_);
+  f.check("referenceResolution", reference_.x > 0 && reference_.y > 0, "must be greater than 0 in both axes");
 }
 
 }  // namespace engine

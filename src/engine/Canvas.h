@@ -42,6 +42,7 @@ class Canvas : public Component {
   // Draws every top-level canvas under `root`, in hierarchy order.
   static void drawAll(const Node& root, Painter& painter);
 
+  void describe(Fields& f) override;
   void awake() override;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Fields.h"
 #include "engine/InputField.h"
 #include "engine/Node.h"
 #include "engine/PointerEvent.h"
@@ -183,6 +184,11 @@ void EventSystem::deliverPointerDown(Node& node, const PointerEvent& event) {
     if (!alive) return;
     if (c && c->isActiveAndEnabled()) c->onPointerDown(event);
   }
+}
+
+void EventSystem::describe(Fields& f) {
+  f.field("dragThreshold", dragThreshold_);
+  f.check("dragThreshold", dragThreshold_ >= 0, "must be >= 0");
 }
 
 }  // namespace engine

@@ -51,6 +51,7 @@ class EventSystem : public Component {
   // The scene's first running event system, or null.
   static EventSystem* of(Scene& scene);
 
+  void describe(Fields& f) override;
   void update() override;
   void onDisable() override;
 

@@ -13,6 +13,9 @@ class Graphic : public Component {
   float alpha() const { return color_.a; }
   void setAlpha(float a) { color_.a = a; }
 
+  // Data: "color".
+  void describe(Fields& f) override;
+
  private:
   Color color_;
 };

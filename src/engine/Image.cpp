@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Fields.h"
 #include "engine/RectTransform.h"
 
 namespace engine {
@@ -70,6 +71,16 @@ void Image::draw(Painter& painter, const glm::mat3& toScreen, Rect rect) {
     indices.push_back(1 + (i + 1) % n);
   }
   painter.drawGeometry(vertices, indices, sprite_ ? sprite_->texture : nullptr);
+}
+
+void Image::describe(Fields& f) {
+  UIGraphic::describe(f);
+  std::shared_ptr<Sprite> sprite;
+  f.asset("sprite", sprite);
+  if (sprite) sprite_ = *sprite;
+  f.field("cornerRadius", cornerRadius_);
+  f.field("preserveAspect", preserveAspect_);
+  f.check("cornerRadius", cornerRadius_ >= 0, "must be >= 0");
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ class Image : public UIGraphic {
   // The colour drawn: colour times tint.
   Color drawnColor() const;
 
+  void describe(Fields& f) override;
   void draw(Painter& painter, const glm::mat3& toScreen, Rect rect) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Fields.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Utf8.h"
@@ -110,6 +111,16 @@ void InputField::refreshDisplay() {
     label->setCaretVisible(focused_);
   }
   if (Text* placeholder = placeholder_.get()) placeholder->setEnabled(shown.empty());
+}
+
+void InputField::describe(Fields& f) {
+  f.field("text", text_);
+  f.field("characterLimit", characterLimit_);
+  f.ref("textComponent", label_);
+  f.ref("placeholder", placeholder_);
+  f.field("interactable", interactable_);
+  if (f.mode() == Fields::Mode::Read) text_ = limited(text_);
+  f.check("characterLimit", characterLimit_ >= 0, "must be >= 0 (0: no limit)");
 }
 
 }  // namespace engine

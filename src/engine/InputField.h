@@ -50,6 +50,7 @@ class InputField : public Component {
 
   bool focused() const { return focused_; }
 
+  void describe(Fields& f) override;
   void start() override { refreshDisplay(); }
   void update() override;
   void onDisable() override;

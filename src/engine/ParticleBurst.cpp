@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Shapes.h"
@@ -64,6 +65,32 @@ void ParticleBurst::render(Painter& painter, const Camera::Projection& view) {
     const Color col{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * life};
     shapes::circle(painter, view.toPainter(c), radius, col);
   }
+}
+
+void ParticleBurst::describe(Fields& f) {
+  WorldRenderer::describe(f);
+  Settings& s = settings_;
+  // Ranges are written [min, max].
+  Vec2 speed{s.speed.min, s.speed.max}, lifetime{s.lifetime.min, s.lifetime.max}, size{s.size.min, s.size.max};
+  f.field("count", s.count);
+  f.field("speed", speed);
+  f.field("lifetime", lifetime);
+  f.field("size", size);
+  f.field("colors", s.colors);
+  f.field("gravity", s.gravity);
+  f.field("drag", s.drag);
+  f.field("planar", s.planar);
+  f.field("playOnStart", s.playOnStart);
+  f.field("destroyWhenDone", s.destroyWhenDone);
+  s.speed = {speed.x, speed.y};
+  s.lifetime = {lifetime.x, lifetime.y};
+  s.size = {size.x, size.y};
+  const auto goodRange = [](Range r) { return r.min >= 0 && r.min <= r.max; };
+  f.check("count", s.count >= 0, "must be >= 0");
+  f.check("speed", goodRange(s.speed), "must be [min, max] with 0 <= min <= max");
+  f.check("lifetime", goodRange(s.lifetime), "must be [min, max] with 0 <= min <= max");
+  f.check("size", goodRange(s.size), "must be [min, max] with 0 <= min <= max");
+  f.check("drag", s.drag >= 0, "must be >= 0");
 }
 
 }  // namespace engine

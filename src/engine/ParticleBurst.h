@@ -35,6 +35,7 @@ class ParticleBurst : public WorldRenderer {
   void emit(int count = -1);
   int aliveCount() const { return static_cast<int>(particles_.size()); }
 
+  void describe(Fields& f) override;
   void start() override;
   void update() override;
   void render(Painter& painter, const Camera::Projection& view) override;

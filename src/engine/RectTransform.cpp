@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -69,5 +70,18 @@ bool RectTransform::contains(const Layout& layout, Vec2 canvasPoint) {
 }
 
 bool RectTransform::containsCanvasPoint(Vec2 canvasPoint) const { return contains(layout(), canvasPoint); }
+
+void RectTransform::describe(Fields& f) {
+  f.field("anchorMin", anchorMin_);
+  f.field("anchorMax", anchorMax_);
+  f.field("pivot", pivot_);
+  f.field("anchoredPosition", anchoredPosition_);
+  f.field("sizeDelta", sizeDelta_);
+  f.check("", [this] {
+    int count = 0;
+    for (const auto& c : node().components()) count += dynamic_cast<RectTransform*>(c.get()) != nullptr;
+    return count == 1;
+  }, "a node has one rect transform: give it either \"rect\" or a RectTransform component, not both");
+}
 
 }  // namespace engine

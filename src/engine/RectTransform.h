@@ -36,6 +36,9 @@ class RectTransform : public Component {
   Vec2 sizeDelta() const { return sizeDelta_; }
   void setSizeDelta(Vec2 s) { sizeDelta_ = s; }
 
+  // Data: "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" (as a node's "rect").
+  void describe(Fields& f) override;
+
   // The parent's rect transform, or null for a layout root.
   RectTransform* parentRect() const;
   bool isLayoutRoot() const { return parentRect() == nullptr; }

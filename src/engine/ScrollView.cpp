@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/RectMask.h"
 #include "engine/RectTransform.h"
@@ -108,6 +109,15 @@ void ScrollView::dragTo(Vec2 canvasPoint) {
 
 void ScrollView::lateUpdate() {
   if (!dragging_) clampContent();
+}
+
+void ScrollView::describe(Fields& f) {
+  f.ref("content", content_);
+  f.ref("viewport", viewport_);
+  f.field("horizontal", horizontal_);
+  f.field("vertical", vertical_);
+  f.field("wheelStep", wheelStep_);
+  f.check("wheelStep", wheelStep_ >= 0, "must be >= 0");
 }
 
 }  // namespace engine

@@ -38,6 +38,7 @@ class ScrollView : public Component {
   void endDrag() { dragging_ = false; }
   bool dragging() const { return dragging_; }
 
+  void describe(Fields& f) override;
   void awake() override;
   void onDisable() override { dragging_ = false; }
   // Content whose size changed is clamped again at the end of the frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Shapes.h"
 
@@ -81,6 +82,54 @@ void ShapeRenderer::render(Painter& painter, const Camera::Projection& view) {
   mesh_.addTriangles(0, localIndices_);
   if (split) mesh_.splitAtHeight(*material_.splitHeight(), base, material_.colorAbove);
   mesh_.draw(painter, view, material_.texture);
+}
+
+void ShapeRenderer::describe(Fields& f) {
+  WorldRenderer::describe(f);
+  if (f.mode() == Fields::Mode::Read) {
+    Kind kind = kind_;
+    Vec2 size = size_;
+    float radius = kind_ == Kind::Circle ? radius_ : 0.5f;
+    float cornerRadius = kind_ == Kind::RoundedRectangle ? radius_ : 0.0f;
+    std::vector<Vec2> points = polygon_;
+    f.choice("shape", kind,
+             {{"Rectangle", Kind::Rectangle},
+              {"RoundedRectangle", Kind::RoundedRectangle},
+              {"Circle", Kind::Circle},
+              {"Polygon", Kind::Polygon}});
+    f.field("size", size);
+    f.field("radius", radius);
+    f.field("cornerRadius", cornerRadius);
+    f.field("points", points);
+    switch (kind) {
+      case Kind::Rectangle: setRectangle(size); break;
+      case Kind::RoundedRectangle: setRoundedRectangle(size, cornerRadius); break;
+      case Kind::Circle: setCircle(radius); break;
+      case Kind::Polygon: setPolygon(std::move(points)); break;
+    }
+    // A copy: every renderer changes its own floats ("Height") without touching the others.
+    std::shared_ptr<Material> material;
+    f.asset("material", material);
+    if (material) material_ = *material;
+    return;
+  }
+  const bool finiteSize = std::isfinite(size_.x) && std::isfinite(size_.y);
+  switch (kind_) {
+    case Kind::Rectangle:
+      f.check("size", finiteSize && size_.x >= 0 && size_.y >= 0, "must be finite and >= 0");
+      break;
+    case Kind::RoundedRectangle:
+      f.check("size", finiteSize && size_.x >= 0 && size_.y >= 0, "must be finite and >= 0");
+      f.check("cornerRadius", radius_ >= 0 && 2 * radius_ <= std::min(size_.x, size_.y),
+              "must be >= 0 and at most half the smaller side");
+      break;
+    case Kind::Circle:
+      f.check("radius", std::isfinite(radius_) && radius_ >= 0, "must be finite and >= 0");
+      break;
+    case Kind::Polygon:
+      f.check("points", polygon_.size() >= 3, "a polygon needs at least 3 points");
+      break;
+  }
 }
 
 }  // namespace engine

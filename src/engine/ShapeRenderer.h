@@ -28,6 +28,7 @@ class ShapeRenderer : public WorldRenderer {
   Material& material() { return material_; }
   const Material& material() const { return material_; }
 
+  void describe(Fields& f) override;
   void render(Painter& painter, const Camera::Projection& view) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "engine/SpriteRenderer.h"
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -22,6 +23,20 @@ void SpriteRenderer::render(Painter& painter, const Camera::Projection& view) {
   mesh_.addTriangle(0, 1, 2);
   mesh_.addTriangle(0, 2, 3);
   mesh_.draw(painter, view, sprite_.texture);
+}
+
+void SpriteRenderer::describe(Fields& f) {
+  WorldRenderer::describe(f);
+  std::shared_ptr<Sprite> sprite;
+  f.asset("sprite", sprite);
+  if (sprite) sprite_ = *sprite;
+  f.field("pixelsPerUnit", pixelsPerUnit_);
+  // [0, 0] (or no size) means the sprite's own pixels over pixelsPerUnit.
+  Vec2 size = size_.value_or(Vec2(0, 0));
+  f.field("size", size);
+  if (size != Vec2(0, 0)) size_ = size;
+  f.check("pixelsPerUnit", pixelsPerUnit_ > 0, "must be greater than 0");
+  f.check("size", !size_ || (size_->x >= 0 && size_->y >= 0), "must be >= 0");
 }
 
 }  // namespace engine

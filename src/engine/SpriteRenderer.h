@@ -17,6 +17,7 @@ class SpriteRenderer : public WorldRenderer {
   void setSize(Vec2 size) { size_ = size; }
   Vec2 size() const;
 
+  void describe(Fields& f) override;
   void render(Painter& painter, const Camera::Projection& view) override;
 
  private:

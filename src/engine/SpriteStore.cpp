@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/AssetRegistry.h"
+
 namespace engine {
 
 namespace {
@@ -37,6 +39,11 @@ Sprite SpriteStore::get(const std::string& name) const {
   auto it = textures_.find(name);
   if (it == textures_.end()) throw std::runtime_error("no sprite named \"" + name + "\"");
   return spriteOf(*it->second, name);
+}
+
+int SpriteStore::registerAll(AssetRegistry& assets) const {
+  for (const auto& [name, texture] : textures_) assets.add(name, std::make_shared<Sprite>(spriteOf(*texture, name)));
+  return size();
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class AssetRegistry;
+
 class SpriteStore {
  public:
   // Loads `path` under `name` (replacing a sprite of that name); throws naming the file.
@@ -23,6 +25,11 @@ class SpriteStore {
   // Throws naming the sprite if there is none of that name.
   Sprite get(const std::string& name) const;
   int size() const { return static_cast<int>(textures_.size()); }
+
+  // Adds every sprite of the store to `assets` as a named Sprite (its name filled in), for data
+  // files to name: store.loadFolder("data/sprites"); store.registerAll(assets). The sprites
+  // point into this store, which must outlive their users. Returns how many.
+  int registerAll(AssetRegistry& assets) const;
 
  private:
   std::map<std::string, std::unique_ptr<Texture>> textures_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Fields.h"
 #include "engine/RectTransform.h"
+#include "engine/TextAlignChoice.h"
 
 namespace engine {
 
@@ -31,6 +33,14 @@ void Text::draw(Painter& painter, const glm::mat3& toScreen, Rect rect) {
                        {{right, top + pixelSize}, c}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   painter.drawGeometry(v, idx);
+}
+
+void Text::describe(Fields& f) {
+  UIGraphic::describe(f);
+  f.field("text", text_);
+  f.field("fontSize", fontSize_);
+  textAlignChoice(f, "alignment", alignment_);
+  f.check("fontSize", fontSize_ > 0, "must be greater than 0");
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ class Text : public UIGraphic {
   bool caretVisible() const { return caretVisible_; }
   void setCaretVisible(bool visible) { caretVisible_ = visible; }
 
+  void describe(Fields& f) override;
   void draw(Painter& painter, const glm::mat3& toScreen, Rect rect) override;
 
  private:

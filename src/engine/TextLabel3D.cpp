@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/TextAlignChoice.h"
 
 namespace engine {
 
@@ -13,6 +15,14 @@ void TextLabel3D::render(Painter& painter, const Camera::Projection& view) {
   const float pixelSize = fontSize_ * std::abs(node().lossyScale().y) * view.focal / c.z;
   const Vec2 at = view.toPainter(c);
   painter.drawText(text_, pixelSize, color(), {at.x, at.y, 0, 0}, align_);
+}
+
+void TextLabel3D::describe(Fields& f) {
+  WorldRenderer::describe(f);
+  f.field("text", text_);
+  f.field("fontSize", fontSize_);
+  textAlignChoice(f, "alignment", align_);
+  f.check("fontSize", fontSize_ > 0, "must be greater than 0");
 }
 
 }  // namespace engine

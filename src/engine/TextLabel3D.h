@@ -17,6 +17,7 @@ class TextLabel3D : public WorldRenderer {
   TextAlign alignment() const { return align_; }
   void setAlignment(TextAlign a) { align_ = a; }
 
+  void describe(Fields& f) override;
   void render(Painter& painter, const Camera::Projection& view) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 
@@ -74,6 +75,22 @@ void TrailRenderer::render(Painter& painter, const Camera::Projection& view) {
     }
   }
   painter.drawGeometry(vertices, indices);
+}
+
+void TrailRenderer::describe(Fields& f) {
+  WorldRenderer::describe(f);
+  f.field("time", time_);
+  f.field("startWidth", startWidth_);
+  f.field("endWidth", endWidth_);
+  f.field("minVertexDistance", minVertexDistance_);
+  f.field("emitting", emitting_);
+  std::shared_ptr<Gradient> gradient;
+  f.asset("gradient", gradient);
+  if (gradient) gradient_ = *gradient;
+  f.check("time", time_ >= 0, "must be >= 0");
+  f.check("startWidth", startWidth_ >= 0, "must be >= 0");
+  f.check("endWidth", endWidth_ >= 0, "must be >= 0");
+  f.check("minVertexDistance", minVertexDistance_ >= 0, "must be >= 0");
 }
 
 }  // namespace engine

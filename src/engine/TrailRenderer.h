@@ -29,6 +29,7 @@ class TrailRenderer : public WorldRenderer {
   void clear() { points_.clear(); }
   int pointCount() const { return static_cast<int>(points_.size()); }
 
+  void describe(Fields& f) override;
   void onEnable() override { clear(); }
   void lateUpdate() override;
   void render(Painter& painter, const Camera::Projection& view) override;

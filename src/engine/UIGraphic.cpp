@@ -1,5 +1,6 @@
 #include "engine/UIGraphic.h"
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 
@@ -9,6 +10,11 @@ RectTransform* UIGraphic::rectTransform() const { return node().getComponent<Rec
 
 void UIGraphic::awake() {
   if (!rectTransform()) node().addComponent<RectTransform>();
+}
+
+void UIGraphic::describe(Fields& f) {
+  Graphic::describe(f);
+  f.field("raycastTarget", raycastTarget_);
 }
 
 }  // namespace engine

@@ -16,6 +16,9 @@ class UIGraphic : public Graphic {
   void setRaycastTarget(bool target) { raycastTarget_ = target; }
   RectTransform* rectTransform() const;
 
+  // Data: "color", "raycastTarget".
+  void describe(Fields& f) override;
+
   // Draws the element. `toScreen` maps its own units to painter pixels; `rect` is its rectangle
   // in its own units.
   virtual void draw(Painter& painter, const glm::mat3& toScreen, Rect rect) = 0;

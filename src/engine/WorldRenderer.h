@@ -12,6 +12,9 @@ class WorldRenderer : public Graphic {
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
 
+  // Data: "color", "sortingOrder".
+  void describe(Fields& f) override;
+
   virtual void render(Painter& painter, const Camera::Projection& view) = 0;
   // The world point whose depth orders this renderer among those of the same sorting order.
   virtual Vec3 sortPoint() const;
