@@ -49,14 +49,16 @@ int GradientLibrary::load(const std::filesystem::path& file, AssetRegistry& asse
 }
 
 int GradientLibrary::add(const nlohmann::json& doc, const std::string& shown, AssetRegistry& assets) {
-  if (!doc.is_object()) throw LoadError(shown + ": expected an object of named gradients, got " + describeJsonValue(doc));
+  if (!doc.is_object())
+    throw LoadError(shown + ": expected an object of named gradients, got " + describeJsonValue(doc));
   std::vector<std::pair<std::string, Gradient>> parsed;
   for (const auto& [name, keys] : doc.items()) {
     if (name.empty()) throw LoadError(shown + ": a gradient name must not be empty");
     if (!keys.is_array() || keys.empty())
       fail(shown, name, "expected a non-empty list of keys, got " + describeJsonValue(keys));
     std::vector<Gradient::Key> list;
-    for (size_t i = 0; i < keys.size(); ++i) list.push_back(parseKey(keys[i], shown, name + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < keys.size(); ++i)
+      list.push_back(parseKey(keys[i], shown, name + "[" + std::to_string(i) + "]"));
     parsed.emplace_back(name, Gradient(std::move(list)));
   }
   for (auto& [name, gradient] : parsed) assets.add(name, std::make_shared<Gradient>(std::move(gradient)));

@@ -40,8 +40,10 @@ Material parseMaterial(const nlohmann::json& j, const std::string& shown, const 
     } else if (key == "splitParameter") {
       m.splitParameter = read<std::string>(value, shown, where);
     } else if (key == "floats") {
-      if (!value.is_object()) fail(shown, where, "expected an object of named numbers, got " + describeJsonValue(value));
-      for (const auto& [param, number] : value.items()) m.setFloat(param, read<float>(number, shown, where + "." + param));
+      if (!value.is_object())
+        fail(shown, where, "expected an object of named numbers, got " + describeJsonValue(value));
+      for (const auto& [param, number] : value.items())
+        m.setFloat(param, read<float>(number, shown, where + "." + param));
     } else if (key == "texture") {
       const std::string sprite = read<std::string>(value, shown, where);
       const std::shared_ptr<Sprite> found = assets.find<Sprite>(sprite);
@@ -62,7 +64,8 @@ int MaterialLibrary::load(const std::filesystem::path& file, AssetRegistry& asse
 }
 
 int MaterialLibrary::add(const nlohmann::json& doc, const std::string& shown, AssetRegistry& assets) {
-  if (!doc.is_object()) throw LoadError(shown + ": expected an object of named materials, got " + describeJsonValue(doc));
+  if (!doc.is_object())
+    throw LoadError(shown + ": expected an object of named materials, got " + describeJsonValue(doc));
   std::vector<std::pair<std::string, Material>> parsed;
   for (const auto& [name, value] : doc.items()) {
     if (name.empty()) throw LoadError(shown + ": a material name must not be empty");

@@ -102,10 +102,18 @@ void ShapeRenderer::describe(Fields& f) {
     f.field("cornerRadius", cornerRadius);
     f.field("points", points);
     switch (kind) {
-      case Kind::Rectangle: setRectangle(size); break;
-      case Kind::RoundedRectangle: setRoundedRectangle(size, cornerRadius); break;
-      case Kind::Circle: setCircle(radius); break;
-      case Kind::Polygon: setPolygon(std::move(points)); break;
+      case Kind::Rectangle:
+        setRectangle(size);
+        break;
+      case Kind::RoundedRectangle:
+        setRoundedRectangle(size, cornerRadius);
+        break;
+      case Kind::Circle:
+        setCircle(radius);
+        break;
+      case Kind::Polygon:
+        setPolygon(std::move(points));
+        break;
     }
     // A copy: every renderer changes its own floats ("Height") without touching the others.
     std::shared_ptr<Material> material;

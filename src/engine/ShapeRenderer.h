@@ -23,6 +23,7 @@ class ShapeRenderer : public WorldRenderer {
   Kind kind() const { return kind_; }
   Vec2 size() const { return size_; }
   float cornerRadius() const { return radius_; }
+  const std::vector<Vec2>& points() const { return polygon_; }
 
   // The instance's own material; changing it affects this renderer only.
   Material& material() { return material_; }

@@ -23,6 +23,7 @@ class TrailRenderer : public WorldRenderer {
   void setColorGradient(Gradient g) { gradient_ = std::move(g); }
   // A new point is recorded only once the node has moved this far from the last one.
   void setMinVertexDistance(float d) { minVertexDistance_ = d; }
+  float minVertexDistance() const { return minVertexDistance_; }
   bool emitting() const { return emitting_; }
   void setEmitting(bool on) { emitting_ = on; }
   // Forgets the recorded points (after the node was placed somewhere new).
