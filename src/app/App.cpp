@@ -4,13 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/DemoScene.h"
+#include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
-#include "engine/Scene.h"
-#include "engine/SceneRenderer.h"
 
 namespace app {
 
@@ -22,9 +20,7 @@ int reportUnavailable(const Options& options) {
   auto say = [](const char* what, const char* then) {
     std::fprintf(stderr, "tugshot: %s is not available yet%s\n", what, then);
   };
-  if (options.validate) return say("--validate", ""), 1;
   if (options.autoplay) say("--autoplay", "; running without it");
-  if (!options.cohort.empty()) say("--cohort", "; running without it");
   return 0;
 }
 
@@ -54,19 +50,30 @@ int run(int argc, char** argv) {
   if (int rc = reportUnavailable(options)) return rc;
   if (int rc = prepareDataDir(options)) return rc;
 
-  engine::Scene scene("GameScene");
-  engine::SceneRenderer renderer;
-  buildDemoScene(scene, renderer);
-  if (!options.headless) {
-    WindowSettings window;
-    window.screenshotPath = options.screenshot;
-    if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
-    return runWindow(scene, renderer, window);
+  try {
+    if (options.validate) {
+      GameSession::validate(GameSession::findDataRoot());
+      std::printf("tugshot: the data files are valid\n");
+      return 0;
+    }
+    GameSession session(options);
+    if (!options.headless) {
+      WindowSettings window;
+      window.screenshotPath = options.screenshot;
+      if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
+      return runWindow(session.scene(), session.renderer(), window);
+    }
+    if (!options.screenshot.empty())
+      return runScreenshot(session.scene(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
+                           static_cast<float>(options.frameTime));
+    const int rc = runHeadless(session.scene(), options);
+    std::printf("tugshot: %s\n", session.summary().c_str());
+    return rc;
+  } catch (const std::exception& e) {
+    // Broken data or an unusable folder: one clear line, nothing saved.
+    std::fprintf(stderr, "tugshot: %s\n", e.what());
+    return 1;
   }
-  if (!options.screenshot.empty())
-    return runScreenshot(scene, renderer, options.screenshot, options.screenshotAt.value_or(0),
-                         static_cast<float>(options.frameTime));
-  return runHeadless(scene, options);
 }
 
 }  // namespace app

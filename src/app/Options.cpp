@@ -67,7 +67,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   ParsedOptions parsed;
   Options& o = parsed.options;
   CLI::App cli{"tugshot: a portrait arcade game", "tugshot"};
-  std::uint64_t frames = 0, seed = 0;
+  std::uint64_t frames = 0, seed = 0, coins = 0;
   double runSeconds = 0, at = 0;
 
   cli.add_flag("--headless", o.headless, "Run without a window or audio device, as fast as possible (60 frames unless told)");
@@ -92,6 +92,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   cli.add_flag("--autoplay", o.autoplay, "A bot plays the human side");
   cli.add_option("--cohort", o.cohort, "Play as cohort 01 to 05")->check(cohortNumber())->type_name("01..05");
   cli.add_flag("--validate", o.validate, "Check the data files and exit");
+  auto* coinsOpt = cli.add_option("--add-coins", coins, "Debug: give the player N coins at start-up")
+                       ->check(wholeNumber())
+                       ->type_name("N");
 
   try {
     cli.parse(argc, argv);
@@ -109,6 +112,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   if (secondsOpt->count() > 0) o.seconds = runSeconds;
   if (seedOpt->count() > 0) o.seed = seed;
   if (atOpt->count() > 0) o.screenshotAt = at;
+  if (coinsOpt->count() > 0) o.addCoins = coins;
   return parsed;
 }
 

@@ -24,6 +24,8 @@ struct Options {
   // "01" to "05"; empty means the usual cohort selection.
   std::string cohort;
   bool validate = false;
+  // Debug: coins added to the player's store at start-up (to try the economy quickly).
+  std::optional<std::uint64_t> addCoins;
 };
 
 // A parsed command line: either options to run with, or a message to print and an exit code

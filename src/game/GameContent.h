@@ -8,6 +8,8 @@
 #include "engine/AssetRegistry.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneLoader.h"
+#include "engine/SpriteStore.h"
+#include "game/FlagCatalog.h"
 
 namespace engine {
 class Scene;
@@ -15,15 +17,12 @@ class Scene;
 
 class GameContent {
  public:
-  struct Settings {
-    std::filesystem::path dataRoot;
-    std::filesystem::path flagFolder;      // empty: the system's flag pictures
-    std::filesystem::path countryNames;    // empty: the system's country names
-  };
   static constexpr const char* kGameScene = "scenes/game.json";
 
-  // Reads the named assets; throws engine::LoadError or std::runtime_error naming the file.
-  explicit GameContent(Settings settings);
+  // Reads the named assets under `dataRoot` and the country flags (the system's unless other
+  // folders are given); throws engine::LoadError or std::runtime_error naming the file.
+  explicit GameContent(const std::filesystem::path& dataRoot, const std::filesystem::path& flagFolder = FlagCatalog::kDefaultFolder,
+                       const std::filesystem::path& countryNames = FlagCatalog::kDefaultCountryNames);
   ~GameContent();
 
   // Adds the game scene's nodes to `scene` (its managers start up as they activate).
@@ -36,6 +35,7 @@ class GameContent {
 
  private:
   engine::ComponentRegistry types_;
+  engine::SpriteStore sprites_;  // owns the textures the sprite assets point at
   engine::AssetRegistry assets_;
   std::unique_ptr<engine::SceneLoader> loader_;
 };

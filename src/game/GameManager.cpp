@@ -52,6 +52,7 @@ engine::KeyValueStore& GameManager::store() const { return scene().store(); }
 void GameManager::awake() {
   // The first live instance wins; a second one removes its whole object.
   if (instance && instance.get() != this) {
+    setEnabled(false);  // runs nothing until its object is gone at the end of the frame
     scene().destroy(node());
     return;
   }
@@ -79,6 +80,9 @@ void GameManager::LoadData() {
 
 void GameManager::Initialisation() {
   scene().time().setTargetFrameRate(60);
+  // The physics step at time scale 1 is a tuning value; every later change of the time scale
+  // scales it along.
+  scene().time().setFixedDeltaTime(prefScript->defaulFixedDeltaTime);
   bubbleGameobject.reset();
   kelpraScript->Initialisation();
   prefScript->Initialisation();

@@ -67,8 +67,19 @@ std::pair<int, std::string> runProgram(const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+// A fresh saves folder for one test, removed afterwards.
+struct SavesFolder {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("tugshot-saves-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  SavesFolder() { std::filesystem::remove_all(dir); }
+  ~SavesFolder() { std::filesystem::remove_all(dir); }
+  std::string arg() const { return " --data-dir '" + dir.string() + "'"; }
+};
+
 TEST(TugshotProgram, RunsHeadlessFramesAndRejectsBadArguments) {
-  auto [code, output] = runProgram("--headless --frames 5");
+  SavesFolder saves;
+  auto [code, output] = runProgram("--headless --frames 5" + saves.arg());
   EXPECT_EQ(code, 0) << output;
   EXPECT_NE(output.find("ran 5 frames"), std::string::npos) << output;
 
@@ -87,10 +98,20 @@ TEST(TugshotProgram, CreatesAMissingDataFolder) {
   std::filesystem::remove_all(dir.parent_path());
 }
 
-TEST(TugshotProgram, SaysPlainlyWhatIsNotBuiltYet) {
+TEST(TugshotProgram, ValuesSurviveARestartOfTheProgram) {
+  SavesFolder saves;
+  auto [code, output] = runProgram("--headless --frames 3 --add-coins 120" + saves.arg());
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("coins 120"), std::string::npos) << output;
+  std::tie(code, output) = runProgram("--headless --frames 3" + saves.arg());
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("level 1, coins 120"), std::string::npos) << output;
+}
+
+TEST(TugshotProgram, ValidatesTheShippedData) {
   auto [code, output] = runProgram("--validate");
-  EXPECT_NE(code, 0);
-  EXPECT_NE(output.find("--validate is not available yet"), std::string::npos) << output;
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("valid"), std::string::npos) << output;
 }
 
 }  // namespace

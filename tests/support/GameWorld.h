@@ -2,6 +2,7 @@
 // The real game scene in a test world: loaded headless from data/ with an in-memory store (which
 // a test may fill first), the scriptable publisher SDK, recording haptics and a seeded random
 // source. Taps address UI nodes by path, so tests read like a player's actions.
+// The game manager is a process-wide singleton: keep one GameWorld alive at a time.
 #include <memory>
 #include <string>
 
@@ -18,16 +19,11 @@ namespace support {
 
 class GameWorld {
  public:
-  struct Config {
-    std::uint64_t seed = 1;
-    // Applied to the store before the scene loads.
-    std::function<void(engine::MemoryStore&)> prepareStore;
-    // Applied to the SDK's answers before the scene loads.
-    std::function<void(FakePublisherSdk&)> prepareSdk;
-  };
+  using StoreSetup = std::function<void(engine::MemoryStore&)>;
+  using SdkSetup = std::function<void(FakePublisherSdk&)>;
 
-  GameWorld() : GameWorld(Config{}) {}
-  explicit GameWorld(Config config);
+  // `prepareStore` fills the store and `prepareSdk` sets the SDK's answers before the scene loads.
+  explicit GameWorld(const StoreSetup& prepareStore = {}, const SdkSetup& prepareSdk = {}, std::uint64_t seed = 1);
   ~GameWorld();
 
   TestWorld& world() { return world_; }

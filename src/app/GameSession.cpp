@@ -1,0 +1,87 @@
+#include "app/GameSession.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/Canvas.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SqliteStore.h"
+#include "game/GameContent.h"
+#include "game/GameManager.h"
+#include "monetisation/KelpraManager.h"
+#include "monetisation/LocalPublisherSdk.h"
+
+namespace app {
+
+namespace {
+
+bool hasGameScene(const std::filesystem::path& root) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(root / GameContent::kGameScene, ec);
+}
+
+std::filesystem::path savesFolder(const Options& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  char* pref = SDL_GetPrefPath("tugshot", "tugshot");
+  if (!pref) throw std::runtime_error(std::string("no folder for saves: ") + SDL_GetError() + " (use --data-dir)");
+  std::filesystem::path folder(pref);
+  SDL_free(pref);
+  return folder;
+}
+
+}  // namespace
+
+std::filesystem::path GameSession::findDataRoot() {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* env = std::getenv("TUGSHOT_DATA"); env && *env) candidates.emplace_back(env);
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path dir(base);
+    SDL_free(base);
+    candidates.push_back(dir / "data");
+    candidates.push_back(dir / ".." / "share" / "tugshot" / "data");
+  }
+  candidates.emplace_back(TUGSHOT_SOURCE_DATA_DIR);
+  for (const auto& c : candidates)
+    if (hasGameScene(c)) return c;
+  std::string tried;
+  for (const auto& c : candidates) tried += " " + c.string();
+  throw std::runtime_error("cannot find the game's data folder (set TUGSHOT_DATA); tried:" + tried);
+}
+
+void GameSession::validate(const std::filesystem::path& dataRoot) {
+  GameContent(dataRoot).validate();
+}
+
+GameSession::GameSession(const Options& options) {
+  const std::filesystem::path dataRoot = findDataRoot();
+  const std::filesystem::path saves = savesFolder(options);
+  if (options.seed) engine::Random::shared().seed(static_cast<std::uint32_t>(*options.seed));
+
+  monetisation::LocalSdkSettings sdk = monetisation::LocalSdkSettings::load(dataRoot / "sdk.json");
+  if (!options.cohort.empty()) sdk.cohort = options.cohort;
+  KelpraManager::setSdk(std::make_shared<monetisation::LocalPublisherSdk>(sdk, saves));
+
+  content_ = std::make_unique<GameContent>(dataRoot);
+  scene_ = std::make_unique<engine::Scene>("GameScene");
+  scene_->setStore(engine::SqliteStore::openInFolder(saves.string()));
+  renderer_.addOverlay([this](engine::Painter& painter) { engine::Canvas::drawAll(scene_->root(), painter); });
+  content_->loadGameScene(*scene_);
+  if (options.addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
+}
+
+GameSession::~GameSession() {
+  scene_.reset();
+  KelpraManager::setSdk(nullptr);
+}
+
+std::string GameSession::summary() const {
+  const GameManager* gm = GameManager::instance.get();
+  if (!gm) return "no game manager";
+  return "level " + std::to_string(gm->level) + ", coins " + std::to_string(gm->monay) + ", ball level " +
+         std::to_string(gm->ballLevel) + ", rating " + std::to_string(gm->elo);
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include "game/GameContent.h"
+
+#include "arena/LevelManager.h"
+#include "engine/EngineComponents.h"
+#include "engine/GradientLibrary.h"
+#include "engine/MaterialLibrary.h"
+#include "game/FlagCatalog.h"
+#include "game/GameManager.h"
+#include "game/PrefAndConst.h"
+#include "monetisation/KelpraManager.h"
+#include "shooters/Player.h"
+#include "ui/CameraManager.h"
+#include "ui/MenuManager.h"
+#include "ui/SoundManager.h"
+
+namespace {
+
+void registerGameComponents(engine::ComponentRegistry& types) {
+  types.registerType<GameManager>("GameManager");
+  types.registerType<PrefAndConst>("PrefAndConst");
+  types.registerType<LevelManager>("LevelManager");
+  types.registerType<Player>("Player");
+  types.registerType<CameraManager>("CameraManager");
+  types.registerType<MenuManager>("MenuManager");
+  types.registerType<SoundManager>("SoundManager");
+  types.registerType<KelpraManager>("KelpraManager");
+}
+
+}  // namespace
+
+GameContent::GameContent(const std::filesystem::path& dataRoot, const std::filesystem::path& flagFolder,
+                         const std::filesystem::path& countryNames) {
+  engine::registerEngineComponents(types_);
+  registerGameComponents(types_);
+  engine::declareEngineAssetKinds(assets_);
+  assets_.declareKind<FlagCatalog>("flag set");
+
+  sprites_.loadFolder((dataRoot / "sprites").string());
+  sprites_.registerAll(assets_);
+  engine::MaterialLibrary::load(dataRoot / "materials.json", assets_);
+  engine::GradientLibrary::load(dataRoot / "gradients.json", assets_);
+  assets_.add("countryFlags", FlagCatalog::load(flagFolder, countryNames));
+  loader_ = std::make_unique<engine::SceneLoader>(types_, assets_, dataRoot);
+}
+
+GameContent::~GameContent() = default;
+
+void GameContent::loadGameScene(engine::Scene& scene) { loader_->loadScene(scene, kGameScene); }
+
+void GameContent::validate() { loader_->validateScene(kGameScene); }

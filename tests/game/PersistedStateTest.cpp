@@ -1,0 +1,112 @@
+// The player's state as the game manager loads it from the store and changes it.
+#include <gtest/gtest.h>
+
+#include "engine/Button.h"
+#include "engine/Text.h"
+#include "game/GameManager.h"
+#include "game/PrefAndConst.h"
+#include "support/GameWorld.h"
+#include "ui/MenuManager.h"
+
+namespace {
+
+using support::GameWorld;
+
+TEST(PersistedState, AFreshStoreGivesTheDefaults) {
+  GameWorld w;
+  const GameManager& gm = w.game();
+  EXPECT_EQ(gm.level, 1);
+  EXPECT_EQ(gm.monay, 0);
+  EXPECT_EQ(gm.ballLevel, 0);
+  EXPECT_EQ(gm.elo, w.pref().baseElo + w.pref().winGains);
+  EXPECT_EQ(gm.playerName, "Player");
+  EXPECT_EQ(gm.flagNumber, 250);
+  EXPECT_TRUE(gm.hapticActived);
+  EXPECT_TRUE(gm.soundActived);
+  EXPECT_EQ(gm.cohortID, 0);
+  // Loading writes the coins back, and only them.
+  EXPECT_EQ(w.store().getInt("Monay", -1), 0);
+  EXPECT_FALSE(w.store().hasKey("Level"));
+}
+
+TEST(PersistedState, StoredValuesAreLoadedAndTheRatingDefaultsFromTheStoredLevel) {
+  GameWorld w([](engine::MemoryStore& s) {
+    s.setInt("Level", 7);
+    s.setInt("Monay", 420);
+    s.setInt("BallLevel", 2);
+    s.setInt("Haptic", 0);
+    s.setInt("Sound", 2);  // anything but 1 reads as off
+    s.setString("PlayerName", "小明");
+    s.setInt("FlagNumber", 12);
+  });
+  const GameManager& gm = w.game();
+  EXPECT_EQ(gm.level, 7);
+  EXPECT_EQ(gm.elo, w.pref().baseElo + w.pref().winGains * 7);
+  EXPECT_EQ(gm.monay, 420);
+  EXPECT_EQ(gm.ballLevel, 2);
+  EXPECT_FALSE(gm.hapticActived);
+  EXPECT_FALSE(gm.soundActived);
+  EXPECT_EQ(gm.playerName, "小明");
+  EXPECT_EQ(gm.flagNumber, 12);
+  EXPECT_EQ(w.menu().monayText->text(), "420");
+  EXPECT_EQ(w.menu().levelText->text(), "关卡 7");
+}
+
+TEST(PersistedState, ChangeMonayOfZeroStillRewritesTheStoreAndTheLabel) {
+  GameWorld w([](engine::MemoryStore& s) { s.setInt("Monay", 40); });
+  w.store().deleteKey("Monay");
+  w.menu().monayText->setText("stale");
+  w.game().ChangeMonay(0);
+  EXPECT_EQ(w.store().getInt("Monay", -1), 40);
+  EXPECT_EQ(w.menu().monayText->text(), "40");
+}
+
+TEST(PersistedState, ChangeEloAddsAndStores) {
+  GameWorld w;
+  const int before = w.game().elo;
+  w.game().ChangeElo(-15);
+  EXPECT_EQ(w.game().elo, before - 15);
+  EXPECT_EQ(w.store().getInt("Elo", 0), before - 15);
+}
+
+TEST(Economy, BallPricesFollowTheSinglePrecisionTable) {
+  GameWorld w;
+  ASSERT_EQ(w.pref().priceBall, 100);
+  const int expected[] = {100, 282, 519, 800, 1118, 1469, 1852, 2262};
+  for (int level = 0; level < 8; ++level) {
+    w.game().ballLevel = level;
+    EXPECT_EQ(w.game().GetBallPrice(), expected[level]) << "ball level " << level;
+  }
+}
+
+TEST(Economy, BuyingABallLevelPaysRaisesAndRefreshesTheOffer) {
+  GameWorld w([](engine::MemoryStore& s) { s.setInt("Monay", 400); });
+  MenuManager& menu = w.menu();
+  EXPECT_EQ(menu.priceText->text(), "100");
+  EXPECT_TRUE(menu.upgradeBallMoneyButton->interactable());
+
+  w.tapNode("/Canvas/MainMenu/UpgradePanel/UpgradeMoney");
+  EXPECT_EQ(w.game().monay, 300);
+  EXPECT_EQ(w.game().ballLevel, 1);
+  EXPECT_EQ(w.store().getInt("BallLevel", 0), 1);
+  EXPECT_EQ(w.store().getInt("Monay", 0), 300);
+  EXPECT_EQ(menu.priceText->text(), "282");
+  EXPECT_EQ(menu.ballNumberText->text(), std::to_string(w.pref().baseBalls + 1) + " 球");
+  EXPECT_FALSE(w.game().gameOn) << "a tap on a button starts no match";
+
+  w.tapNode("/Canvas/MainMenu/UpgradePanel/UpgradeMoney");
+  EXPECT_EQ(w.game().monay, 18);
+  EXPECT_EQ(w.game().ballLevel, 2);
+  // 18 coins buy nothing: the button is off and the "cannot afford" look shows.
+  EXPECT_FALSE(menu.upgradeBallMoneyButton->interactable());
+  EXPECT_FALSE(menu.avaibleBallNumber->activeSelf());
+  EXPECT_TRUE(menu.unavaibleBallNumber->activeSelf());
+}
+
+TEST(Economy, CoinsExactlyAtThePriceCanBuy) {
+  GameWorld w([](engine::MemoryStore& s) { s.setInt("Monay", 100); });
+  EXPECT_TRUE(w.menu().upgradeBallMoneyButton->interactable());
+  EXPECT_TRUE(w.menu().avaibleBallNumber->activeSelf());
+}
+
+}  // namespace
