@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "arena/Level.h"
 #include "arena/LevelManager.h"
+#include "arena/Multiplicator.h"
 #include "engine/Camera.h"
 #include "engine/FontLibrary.h"
 #include "engine/Node.h"
 #include "engine/OffscreenTarget.h"
 #include "engine/SceneRenderer.h"
 #include "game/GameManager.h"
+#include "game/PrefAndConst.h"
 #include "support/GameWorld.h"
 #include "ui/CameraManager.h"
 
@@ -74,6 +77,34 @@ TEST(ArenaPicture, EachSideOfTheBarInItsColourAndTheWholeArenaInView) {
   EXPECT_TRUE(bluish(shot.at({5.2f, 1.0f, 0})));
   EXPECT_TRUE(white(shot.at({2.0f, 2.0f, 0})));
   EXPECT_TRUE(reddish(shot.at({-1.5f, 3.9f, 0})));
+}
+
+TEST(ArenaPicture, ShownGatesShowTheirTierColourAndLabel) {
+  support::GameWorld w;
+  w.tapEmpty();
+  Level& level = *w.game().levelManager->actualLevel;
+  // Every other line, as a match hands them out, with tiers from weakest to strongest.
+  int tier = 0;
+  std::vector<Multiplicator*> shown;
+  for (size_t i = 0; i < level.allLinesMultiplicator.size(); i += 2)
+    for (auto& gate : level.allLinesMultiplicator[i].multiplicators) {
+      gate->SetValue(tier++ % static_cast<int>(w.pref().mutiplicatorsData.size()));
+      gate->ActivateMultiplicator();
+      shown.push_back(gate.get());
+    }
+  w.world().stepSeconds(1.2);
+  Shot shot(w);
+  shot.take("arena-gates");
+  for (Multiplicator* gate : shown) {
+    const Vec3 c = gate->node().position();
+    const Color side = shot.at(c + Vec3(0.6f, 0, 0));
+    const Color floor = shot.at(c + Vec3(0, 0.6f, 0));
+    EXPECT_GT(std::abs(side.g - floor.g) + std::abs(side.r - floor.r), 0.15f) << gate->node().path() << " " << rgb(side);
+    // Some white of the label near the middle.
+    bool label = false;
+    for (float dx = -0.3f; dx <= 0.3f && !label; dx += 0.02f) label = white(shot.at(c + Vec3(dx, 0, 0)));
+    EXPECT_TRUE(label) << gate->node().path();
+  }
 }
 
 }  // namespace
