@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SqliteStore.h"
@@ -67,7 +66,6 @@ GameSession::GameSession(const Options& options) {
   content_ = std::make_unique<GameContent>(dataRoot);
   scene_ = std::make_unique<engine::Scene>("GameScene");
   scene_->setStore(engine::SqliteStore::openInFolder(saves.string()));
-  renderer_.addOverlay([this](engine::Painter& painter) { engine::Canvas::drawAll(scene_->root(), painter); });
   content_->loadGameScene(*scene_);
   if (options.addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
 }

@@ -58,6 +58,11 @@ bool WindowInput::handle(const SDL_Event& e) {
       if (e.motion.which != SDL_TOUCH_MOUSEID)
         move(Holder::Mouse, 0, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
+    case SDL_MOUSEWHEEL:
+      // Notches as the system reports them (already turned round under "natural" scrolling, so
+      // a scroll view follows the user's setting).
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) input_.wheel({e.wheel.preciseX, e.wheel.preciseY});
+      break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
         release(Holder::Mouse, 0, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -72,6 +77,9 @@ bool WindowInput::handle(const SDL_Event& e) {
       release(Holder::Finger, e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_KEYDOWN:
+      // Backspace edits the focused field, repeating while held, like typed text.
+      if (e.key.keysym.sym == SDLK_BACKSPACE && engine::TextInput::shared().active())
+        engine::TextInput::shared().deliver({engine::TextInput::Event::Kind::Backspace, {}, 0, 0});
       if (!e.key.repeat) {
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
         if (!name.empty()) {

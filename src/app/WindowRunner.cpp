@@ -9,8 +9,12 @@
 #include <stdexcept>
 
 #include "app/WindowInput.h"
+#include "engine/ControllerHaptics.h"
 #include "engine/FontLibrary.h"
+#include "engine/MixerAudio.h"
+#include "engine/NoHaptics.h"
 #include "engine/SdlPainter.h"
+#include "engine/SilentAudio.h"
 #include "engine/TextInput.h"
 
 namespace app {
@@ -26,6 +30,23 @@ struct SdlSession {
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
+};
+
+// The sound card and the controller's rumble for the scene while the window runs. Declared after
+// the SDL session, so the scene is back on a silent device and no haptics, and lets go of the
+// SDL ones, before SDL shuts down.
+struct WindowDevices {
+  engine::Scene& scene;
+  explicit WindowDevices(engine::Scene& s) : scene(s) {
+    scene.setAudio(engine::MixerAudio::open());
+    scene.setHaptics(std::make_shared<engine::ControllerHaptics>());
+  }
+  ~WindowDevices() {
+    scene.setAudio(std::make_shared<engine::SilentAudio>());
+    scene.setHaptics(std::make_shared<engine::NoHaptics>());
+  }
+  WindowDevices(const WindowDevices&) = delete;
+  WindowDevices& operator=(const WindowDevices&) = delete;
 };
 
 // Saves what is in the back buffer now (call before presenting).
@@ -76,6 +97,7 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
   }
   engine::SdlPainter painter(sdl.renderer, *fonts);
   WindowInput input(scene.input());
+  const WindowDevices devices(scene);
 
   // Text fields switch the platform's text input and place the candidate window next to them.
   engine::TextInput::shared().setBackend([&](bool on, engine::Rect area) {

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a scene in a portrait window: resizable, letterboxed to 9:16, drawn at the display's
 // full resolution, paced by Time::targetFrameRate (or the display's refresh when it is -1).
+// While it runs the scene plays on the sound card (silent when there is none) and impacts rumble
+// a game controller; afterwards the scene is back on a silent device and no haptics.
 #include <string>
 
 #include "engine/Scene.h"

@@ -125,18 +125,20 @@ void Canvas::raycast(Vec2 canvasPoint, std::vector<UIGraphic*>& out) const {
   raycastNode(node(), Layout{}, true, canvasPoint, out);
 }
 
+bool Canvas::nested() const {
+  const Node* parent = node().parent();
+  return parent && parent->getComponentInParent<Canvas>() != nullptr;
+}
+
+void Canvas::drawOverlay(Painter& painter) {
+  if (!nested()) draw(painter);
+}
+
 std::vector<Canvas*> Canvas::topLevel(const Node& root) {
   std::vector<Canvas*> canvases;
   root.getComponentsInChildren(canvases);
-  std::erase_if(canvases, [](const Canvas* c) {
-    const Node* parent = c->node().parent();
-    return parent && parent->getComponentInParent<Canvas>() != nullptr;
-  });
+  std::erase_if(canvases, [](const Canvas* c) { return c->nested(); });
   return canvases;
-}
-
-void Canvas::drawAll(const Node& root, Painter& painter) {
-  for (const Canvas* c : topLevel(root)) c->draw(painter);
 }
 
 void Canvas::describe(Fields& f) {

@@ -3,19 +3,22 @@
 // units by default), which is fitted whole inside the screen and centred: scale =
 // min(screenW / refW, screenH / refH), with bars on the sides or at the top and bottom when the
 // screen's proportions differ. Canvas units have their origin at the bottom-left, y up.
+// The scene renderer draws every top-level canvas over the world (a canvas is an Overlay); a
+// canvas inside another is drawn by the outer one.
 #include <vector>
 
 #include <glm/mat3x3.hpp>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Overlay.h"
 #include "engine/Painter.h"
 
 namespace engine {
 
 class UIGraphic;
 
-class Canvas : public Component {
+class Canvas : public Component, public Overlay {
  public:
   Vec2 referenceResolution() const { return reference_; }
   void setReferenceResolution(Vec2 reference);
@@ -39,8 +42,11 @@ class Canvas : public Component {
   // The canvases under `root` that are not inside another canvas (which draws them), in
   // hierarchy order.
   static std::vector<Canvas*> topLevel(const Node& root);
-  // Draws every top-level canvas under `root`, in hierarchy order.
-  static void drawAll(const Node& root, Painter& painter);
+  // Whether this canvas lies inside another (which draws it and casts rays into it).
+  bool nested() const;
+
+  // Overlay: a top-level canvas draws itself; a nested one leaves it to its outer canvas.
+  void drawOverlay(Painter& painter) override;
 
   void describe(Fields& f) override;
   void awake() override;

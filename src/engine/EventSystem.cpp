@@ -3,15 +3,17 @@
 #include <algorithm>
 
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Fields.h"
+#include "engine/Collider2D.h"
 #include "engine/InputField.h"
 #include "engine/Node.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/PointerEvent.h"
-#include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/SceneRenderer.h"
 #include "engine/ScrollView.h"
-#include "engine/TextInputSink.h"
 #include "engine/UIGraphic.h"
 
 namespace engine {
@@ -72,7 +74,8 @@ void EventSystem::onDisable() {
 }
 
 void EventSystem::dropStale() {
-  if (textInputOn_ && !(focused_ && focused_->isActiveAndEnabled())) clearFocus();
+  if (focused_ && !focused_->focused()) focused_.reset();  // it lost the focus on its own
+  if (focused_ && !focused_->isActiveAndEnabled()) clearFocus();
   if (pressedButton_ && !pressedButton_->isActiveAndEnabled()) pressedButton_.reset();
   if (dragging_ && !dragging_->isActiveAndEnabled()) dragging_.reset();
   if (dragCandidate_ && !dragCandidate_->isActiveAndEnabled()) dragCandidate_.reset();
@@ -95,7 +98,7 @@ void EventSystem::press(Vec2 screen) {
   const auto hits = raycastAll(screen);
   if (hits.empty()) {
     clearFocus();
-    Node* target = worldPicker_ ? worldPicker_(screen) : nullptr;
+    Node* target = worldPicker_ ? worldPicker_(screen) : pickWorldObject(scene(), screen);
     if (!target) return;
     event.target = target;
     deliverPointerDown(*target, event);
@@ -150,29 +153,29 @@ void EventSystem::release(Vec2 screen) {
 
 void EventSystem::setFocus(InputField* field) {
   if (!field) return clearFocus();
-  if (focused_.get() == field && textInputOn_) return;
   if (InputField* old = focused_.get(); old && old != field) old->setFocused(false);
   focused_ = field;
-  field->setFocused(true);
-  textInputOn_ = true;
-  if (TextInputSink* sink = TextInputSink::installed()) sink->startTextInput(screenRectOf(*field));
+  field->setFocused(true);  // the field starts text input; already focused: nothing happens
 }
 
 void EventSystem::clearFocus() {
   if (InputField* f = focused_.get()) f->setFocused(false);
   focused_.reset();
-  if (!textInputOn_) return;
-  textInputOn_ = false;
-  if (TextInputSink* sink = TextInputSink::installed()) sink->stopTextInput();
 }
 
-Rect EventSystem::screenRectOf(const InputField& field) const {
-  const Canvas* canvas = field.node().getComponentInParent<Canvas>();
-  const RectTransform* rt = field.node().getComponent<RectTransform>();
-  if (!canvas || !rt) return {};
-  const Input& input = scene().input();
-  const RectTransform::Layout l = rt->layout();
-  return RectTransform::bounds(canvas->canvasToPainter(input.screenWidth(), input.screenHeight()) * l.toCanvas, l.rect);
+Node* EventSystem::pickWorldObject(Scene& scene, Vec2 screenPoint) {
+  const Camera* camera = SceneRenderer::findCamera(scene);
+  if (!camera) return nullptr;
+  const Ray3 ray = camera->screenPointToRay(screenPoint);
+  if (const auto hit = scene.physics().raycast3D(ray, camera->farClip())) return &hit->node();
+  if (ray.direction.z == 0) return nullptr;  // parallel to the plane
+  const float t = -ray.origin.z / ray.direction.z;
+  if (!(t >= 0) || t > camera->farClip()) return nullptr;  // the plane is behind or out of sight
+  const Vec3 p = ray.at(t);
+  constexpr float kProbe = 1e-3f;  // world units: a point, as far as colliders are concerned
+  for (const Ref<Collider2D>& c : scene.physics().overlapBox({p.x, p.y}, {kProbe, kProbe}))
+    if (c) return &c->node();
+  return nullptr;
 }
 
 void EventSystem::deliverPointerDown(Node& node, const PointerEvent& event) {

@@ -3,12 +3,12 @@
 // scene so it runs before the game's components). A press goes to the topmost UI element under
 // the pointer (pointer-down notifications, button presses, input-field focus, scroll-view drags);
 // a press that hits no UI element goes to the world object the world picker finds. One per scene.
+// Without a picker of its own it uses pickWorldObject: the scene's camera and its colliders.
 #include <functional>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Painter.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -38,12 +38,19 @@ class EventSystem : public Component {
   // Whether any UI element lies under the pointer's current position.
   bool isPointerOverUI() const;
 
+  // Replaces the default picker (pickWorldObject); an empty picker restores it.
   void setWorldPicker(WorldPicker picker) { worldPicker_ = std::move(picker); }
+  // The default picker. The ray through `screenPoint` from the camera the scene is drawn with
+  // finds the nearest 3D collider; failing that, the first created 2D collider under the point
+  // where the ray crosses the z = 0 plane (the 2D world's plane; a tiny box overlap, so a
+  // collider containing the point counts, which a 2D ray cast from inside it would miss).
+  // Returns the collider's node, or null (also when the scene has no running camera).
+  static Node* pickWorldObject(Scene& scene, Vec2 screenPoint);
   // Pointer travel (reference units) after which a press inside a scroll view becomes a drag.
   float dragThreshold() const { return dragThreshold_; }
   void setDragThreshold(float units) { dragThreshold_ = units; }
 
-  // The field receiving text; the window runner sends typed text to it.
+  // The focused field; it holds the shared TextInput while it has the focus.
   InputField* focusedField() const;
   void setFocus(InputField* field);
   void clearFocus();
@@ -62,7 +69,6 @@ class EventSystem : public Component {
   void dropStale();
   Button* buttonUnder(Vec2 screen) const;
   Vec2 toCanvasOf(const Component& c, Vec2 screen) const;
-  Rect screenRectOf(const InputField& field) const;
   static void deliverPointerDown(Node& node, const PointerEvent& event);
 
   WorldPicker worldPicker_;
@@ -72,7 +78,6 @@ class EventSystem : public Component {
   Ref<ScrollView> dragging_;
   Vec2 pressScreen_{0, 0};
   Ref<InputField> focused_;
-  bool textInputOn_ = false;
 };
 
 }  // namespace engine

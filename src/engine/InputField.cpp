@@ -4,8 +4,12 @@
 #include <cmath>
 
 #include "engine/Fields.h"
+#include "engine/Canvas.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "engine/TextInput.h"
 #include "engine/Utf8.h"
 
 namespace engine {
@@ -83,12 +87,51 @@ void InputField::setComposition(std::string_view utf8) {
   refreshDisplay();
 }
 
+void InputField::setInteractable(bool interactable) {
+  interactable_ = interactable;
+  if (!interactable_) setFocused(false);
+}
+
 void InputField::setFocused(bool focused) {
   if (focused_ == focused) return;
   focused_ = focused;
-  if (!focused_) composition_.clear();
+  if (focused_) {
+    // The listener reads the field through a weak reference: it may outlive us in TextInput
+    // only until our session ends, but a weak reference costs nothing and cannot dangle.
+    Ref<InputField> self(this);
+    textSession_ = TextInput::shared().start(
+        [self](const TextInput::Event& e) {
+          InputField* field = self.get();
+          if (!field) return;
+          switch (e.kind) {
+            case TextInput::Event::Kind::Text: field->insertText(e.utf8); break;
+            case TextInput::Event::Kind::Editing: field->setComposition(e.utf8); break;
+            case TextInput::Event::Kind::Backspace: field->backspace(); break;
+          }
+        },
+        screenRect());
+  } else {
+    composition_.clear();
+    releaseTextInput();
+  }
   focusTime_ = scene().time().realtimeSinceStartup();
   refreshDisplay();
+}
+
+void InputField::releaseTextInput() {
+  if (textSession_ == 0) return;
+  TextInput::shared().stop(textSession_);
+  textSession_ = 0;
+}
+
+Rect InputField::screenRect() const {
+  const Canvas* canvas = node().getComponentInParent<Canvas>();
+  const RectTransform* rt = node().getComponent<RectTransform>();
+  if (!canvas || !rt) return {};
+  const Input& input = scene().input();
+  const RectTransform::Layout l = rt->layout();
+  return RectTransform::bounds(canvas->canvasToPainter(input.screenWidth(), input.screenHeight()) * l.toCanvas,
+                               l.rect);
 }
 
 void InputField::update() {
@@ -98,11 +141,16 @@ void InputField::update() {
 }
 
 void InputField::onDisable() {
-  // The event system notices and releases text input; the field itself forgets the focus.
+  // The event system notices and drops its reference; the field forgets the focus at once.
   focused_ = false;
   composition_.clear();
+  releaseTextInput();
   refreshDisplay();
 }
+
+void InputField::onDestroy() { releaseTextInput(); }
+
+InputField::~InputField() { releaseTextInput(); }
 
 void InputField::refreshDisplay() {
   const std::string shown = text_ + composition_;

@@ -1,14 +1,17 @@
 #pragma once
-// A one-line text entry. A tap focuses it (the event system asks the installed TextInputSink to
-// start text input); the window runner then sends typed text, backspace and the IME's
-// composition to the focused field. Every edit that changes the text notifies the value-changed
-// listeners at once. The text is UTF-8, cut to the character limit in whole code points.
+// A one-line text entry. A tap focuses it (through the event system); while focused it holds the
+// shared TextInput, placed at its rectangle on screen, and edits itself from what arrives there:
+// typed text, the IME's composition and backspace. Losing the focus, being disabled or made
+// non-interactable, or being destroyed ends its text input. Every edit that changes the text
+// notifies the value-changed listeners at once. The text is UTF-8, cut to the character limit
+// in whole code points.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Painter.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -28,7 +31,8 @@ class InputField : public Component {
   int characterLimit() const { return characterLimit_; }
   void setCharacterLimit(int codePoints);
   bool interactable() const { return interactable_; }
-  void setInteractable(bool interactable) { interactable_ = interactable; }
+  // A field that stops being interactable loses the focus.
+  void setInteractable(bool interactable);
 
   // The label that shows the text, and the one shown instead while there is none.
   void setTextComponent(Text* label);
@@ -51,13 +55,18 @@ class InputField : public Component {
   bool focused() const { return focused_; }
 
   void describe(Fields& f) override;
+  ~InputField() override;
   void start() override { refreshDisplay(); }
   void update() override;
   void onDisable() override;
+  void onDestroy() override;
 
  private:
   friend class EventSystem;
   void setFocused(bool focused);
+  // The field's rectangle in painter pixels (origin top-left), where the IME places its window.
+  Rect screenRect() const;
+  void releaseTextInput();
   std::string limited(std::string_view utf8) const;
   void changeTo(std::string text, bool notify);
   void refreshDisplay();
@@ -72,6 +81,7 @@ class InputField : public Component {
   bool interactable_ = true;
   bool focused_ = false;
   double focusTime_ = 0;
+  int textSession_ = 0;  // our TextInput session while focused, else 0
   Ref<Text> label_;
   Ref<Text> placeholder_;
   std::vector<Entry> listeners_;

@@ -7,15 +7,20 @@ TextInput& TextInput::shared() {
   return instance;
 }
 
-void TextInput::start(Listener listener, Rect area) {
+int TextInput::start(Listener listener, Rect area) {
   listener_ = std::move(listener);
   area_ = area;
   if (backend_) backend_(true, area_);
+  return ++session_;
 }
 
 void TextInput::stop() {
   listener_ = nullptr;
   if (backend_) backend_(false, area_);
+}
+
+void TextInput::stop(int session) {
+  if (active(session)) stop();
 }
 
 void TextInput::deliver(const Event& event) {

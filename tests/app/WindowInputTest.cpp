@@ -89,6 +89,23 @@ TEST(WindowInput, MouseDrivesThePointerInGamePixelsAndBarsSwallowPresses) {
   EXPECT_EQ(w.input.pointerPosition(), Vec2(290, 480));
 }
 
+TEST(WindowInput, WheelNotchesAddUpUntilTheNextFrame) {
+  Window w;
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = 1;
+  w.win.handle(e);
+  e.wheel.preciseX = 0.5f;
+  e.wheel.preciseY = 2;
+  w.win.handle(e);
+  e.wheel.which = SDL_TOUCH_MOUSEID;  // not a wheel
+  w.win.handle(e);
+  w.frame();
+  EXPECT_EQ(w.input.wheelDelta(), Vec2(0.5f, 3));
+  w.frame();
+  EXPECT_EQ(w.input.wheelDelta(), Vec2(0, 0));
+}
+
 TEST(WindowInput, FingersDriveThePointerOnceAndTouchMadeMouseEventsAreDropped) {
   Window w;
   w.win.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
@@ -131,15 +148,26 @@ TEST(WindowInput, KeysQuitAndTypedTextReachTheirListeners) {
   std::vector<bool> switched;
   engine::TextInput& text = engine::TextInput::shared();
   text.setBackend([&](bool on, engine::Rect) { switched.push_back(on); });
-  text.start([&](const engine::TextInput::Event& e) { got.push_back(e.utf8); }, {0, 0, 100, 40});
+  text.start(
+      [&](const engine::TextInput::Event& e) {
+        got.push_back(e.kind == engine::TextInput::Event::Kind::Backspace ? "<bs>" : e.utf8);
+      },
+      {0, 0, 100, 40});
   SDL_Event typed{};
   typed.type = SDL_TEXTINPUT;
   SDL_strlcpy(typed.text.text, "球", sizeof typed.text.text);
   w.win.handle(typed);
+  SDL_Event back{};
+  back.type = SDL_KEYDOWN;
+  back.key.keysym.sym = SDLK_BACKSPACE;
+  w.win.handle(back);
+  back.key.repeat = 1;  // a held backspace keeps deleting
+  w.win.handle(back);
   text.stop();
   w.win.handle(typed);  // no field has focus: dropped
+  w.win.handle(back);
   text.setBackend(nullptr);
-  EXPECT_EQ(got, std::vector<std::string>{"球"});
+  EXPECT_EQ(got, (std::vector<std::string>{"球", "<bs>", "<bs>"}));
   EXPECT_EQ(switched, (std::vector<bool>{false, true, false}));
 
   SDL_Event quit{};

@@ -2,6 +2,7 @@
 
 #include "engine/Image.h"
 #include "engine/RectMask.h"
+#include "engine/SceneRenderer.h"
 #include "engine/Text.h"
 #include "support/PainterLog.h"
 #include "support/UiScene.h"
@@ -197,7 +198,8 @@ TEST(Canvas, NestedCanvasIsDrawnOnceByItsParent) {
   inner->addComponent<engine::Canvas>();
   ui.image("InnerImage", 0, 0, 10, 10, inner);
   PainterLog painter;
-  engine::Canvas::drawAll(ui.scene.root(), painter);
-  EXPECT_EQ(painter.calls.size(), 2u);
+  engine::SceneRenderer renderer;
+  renderer.render(ui.scene, painter);
+  EXPECT_EQ(painter.calls.size(), 3u);  // the background, then each image once
   EXPECT_EQ(ui.events->raycastAll({5, 5}).size(), 2u);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/BoxCollider2D.h"
+#include "engine/BoxCollider3D.h"
+#include "engine/Camera.h"
 #include "engine/PointerEvent.h"
 #include "engine/Text.h"
 #include "support/UiScene.h"
@@ -103,6 +106,59 @@ TEST(EventSystem, PressGoesToTheTopmostUiNodeOrElseToTheWorldPicker) {
   EXPECT_EQ(picked.size(), 2u);
   EXPECT_EQ(worldRecorder->events.size(), 1u);
   EXPECT_EQ(uiRecorder->events.size(), 1u);
+}
+
+TEST(EventSystem, WithoutAPickerOfItsOwnTheCameraPicksCollidersInTheWorld) {
+  test::UiScene ui;
+  Node* camNode = ui.scene.createNode("Camera");
+  camNode->setPosition({0, 0, -10});
+  auto* cam = camNode->addComponent<engine::Camera>();
+  auto object = [&](const char* name, engine::Vec3 at) {
+    Node* n = ui.scene.createNode(name);
+    n->setPosition(at);
+    n->addComponent<PointerRecorder>();
+    return n;
+  };
+  // A 3D box, a 2D box on the z = 0 plane, and a 3D box standing in front of a 2D one.
+  object("Cube", {2, 0, 0})->addComponent<engine::BoxCollider3D>()->setSize({1, 1, 1});
+  object("Flat", {-2, 0, 0})->addComponent<engine::BoxCollider2D>()->setSize({1, 1});
+  object("Front", {0, 3, -1})->addComponent<engine::BoxCollider3D>()->setSize({1, 1, 1});
+  object("Behind", {0, 3, 0})->addComponent<engine::BoxCollider2D>()->setSize({1, 1});
+  ui.image("Panel", 0, 1700, 1080, 220);  // UI across the top of the screen covers the world
+  object("Covered", {0, 5, 0})->addComponent<engine::BoxCollider2D>()->setSize({2, 2});
+  ui.frame();
+
+  struct Case {
+    const char* what;
+    engine::Vec3 world;
+    const char* pressed;  // the node whose recorder hears it, or null
+  } cases[] = {
+      {"3D box", {2, 0.4f, 0}, "Cube"},
+      {"2D box at the ray's crossing of z = 0", {-2.4f, -0.4f, 0}, "Flat"},
+      {"a 3D hit wins over the 2D collider behind it", {0, 3, 0}, "Front"},
+      {"empty floor", {0, -3, 0}, nullptr},
+      {"under the UI panel", {0, 5, 0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::Vec3 screen = cam->worldToScreenPoint(c.world);
+    ui.tap({screen.x, screen.y});
+    std::vector<PointerRecorder*> recorders;
+    ui.scene.root().getComponentsInChildren(recorders);
+    for (PointerRecorder* r : recorders) {
+      const bool expected = c.pressed && r->node().name() == c.pressed;
+      ASSERT_EQ(r->events.size(), expected ? 1u : 0u) << r->node().name();
+      if (expected) {
+        EXPECT_FALSE(r->events[0].overUI);
+        EXPECT_EQ(r->events[0].target, &r->node());
+      }
+      r->events.clear();
+    }
+  }
+
+  // No running camera: nothing in the world is picked.
+  cam->setEnabled(false);
+  EXPECT_EQ(engine::EventSystem::pickWorldObject(ui.scene, {540, 960}), nullptr);
 }
 
 TEST(EventSystem, PointerDownHandlerMayDestroyThePressedNode) {

@@ -2,7 +2,7 @@
 
 #include "engine/InputField.h"
 #include "engine/Text.h"
-#include "engine/TextInputSink.h"
+#include "engine/TextInput.h"
 #include "engine/Utf8.h"
 #include "support/UiScene.h"
 
@@ -11,21 +11,27 @@ using engine::Utf8;
 
 namespace {
 
-struct SinkLog : engine::TextInputSink {
+using engine::TextInput;
+
+// Records how the shared text input switches the platform's, for one test.
+struct PlatformLog {
   std::vector<std::string> calls;
   engine::Rect lastArea;
-  void startTextInput(engine::Rect area) override {
-    calls.push_back("start");
-    lastArea = area;
+  PlatformLog() {
+    TextInput::shared().stop();
+    TextInput::shared().setBackend([this](bool on, engine::Rect area) {
+      calls.push_back(on ? "start" : "stop");
+      if (on) lastArea = area;
+    });
+    calls.clear();
   }
-  void stopTextInput() override { calls.push_back("stop"); }
+  ~PlatformLog() {
+    TextInput::shared().stop();
+    TextInput::shared().setBackend(nullptr);
+  }
 };
 
-// Installs a sink for one test and always takes it away again.
-struct Installed {
-  explicit Installed(engine::TextInputSink& sink) { engine::TextInputSink::install(&sink); }
-  ~Installed() { engine::TextInputSink::install(nullptr); }
-};
+void deliver(TextInput::Event::Kind kind, const char* utf8 = "") { TextInput::shared().deliver({kind, utf8, 0, 0}); }
 
 struct NameField : testing::Test {
   test::UiScene ui;
@@ -137,8 +143,7 @@ TEST_F(NameField, PlaceholderShowsOnlyWhileEmpty) {
 }
 
 TEST_F(NameField, TapFocusesAndStartsTextInputTapElsewhereStopsIt) {
-  SinkLog sink;
-  Installed installed(sink);
+  PlatformLog sink;
   ui.image("Other", 0, 0, 100, 100);
 
   ui.tap({200, 1050});  // on the label inside the field
@@ -170,6 +175,53 @@ TEST_F(NameField, TapFocusesAndStartsTextInputTapElsewhereStopsIt) {
   field->insertText("x");
   EXPECT_EQ(field->text(), "");
   EXPECT_EQ(sink.calls.size(), 4u);
+
+  // Losing interactability while focused, or being destroyed, ends text input as well.
+  field->setInteractable(true);
+  ui.tap({200, 1050});
+  field->setInteractable(false);
+  EXPECT_FALSE(TextInput::shared().active());
+  field->setInteractable(true);
+  ui.tap({200, 1050});
+  ui.scene.destroyImmediate(*node);
+  EXPECT_FALSE(TextInput::shared().active());
+  ui.frame();
+  EXPECT_EQ(ui.events->focusedField(), nullptr);
+  EXPECT_EQ(sink.calls, (Strings{"start", "stop", "start", "stop", "start", "stop", "start", "stop"}));
+}
+
+TEST_F(NameField, TheFocusedFieldEditsItselfFromTextInput) {
+  PlatformLog sink;
+  deliver(TextInput::Event::Kind::Text, "x");  // nothing focused: dropped
+  ui.tap({200, 1050});
+  deliver(TextInput::Event::Kind::Text, "我");
+  deliver(TextInput::Event::Kind::Editing, "wan");
+  EXPECT_EQ(label->text(), "我wan");
+  deliver(TextInput::Event::Kind::Text, "玩");
+  deliver(TextInput::Event::Kind::Text, "ab");
+  deliver(TextInput::Event::Kind::Backspace);
+  EXPECT_EQ(field->text(), "我玩a");
+  EXPECT_EQ(values, (Strings{"我", "我玩", "我玩ab", "我玩a"}));
+
+  // Focus moves to a second field: only it hears the text from then on.
+  engine::Node* otherNode = ui.image("Other", 100, 500, 600, 100);
+  auto* other = otherNode->addComponent<InputField>();
+  ui.tap({200, 550});
+  EXPECT_FALSE(field->focused());
+  EXPECT_TRUE(other->focused());
+  deliver(TextInput::Event::Kind::Text, "z");
+  EXPECT_EQ(field->text(), "我玩a");
+  EXPECT_EQ(other->text(), "z");
+  EXPECT_EQ(sink.calls, (Strings{"start", "stop", "start"}));
+
+  // When something else has taken the text input meanwhile, a field losing its focus leaves it on.
+  std::vector<std::string> elsewhere;
+  TextInput::shared().start([&](const TextInput::Event& e) { elsewhere.push_back(e.utf8); }, {});
+  ui.tap({50, 50});
+  EXPECT_FALSE(other->focused());
+  deliver(TextInput::Event::Kind::Text, "q");
+  EXPECT_EQ(elsewhere, Strings{"q"});
+  EXPECT_EQ(other->text(), "z");
 }
 
 TEST(Utf8, SequenceLengthRejectsMalformedForms) {

@@ -1,0 +1,92 @@
+// The window's whole path for the UI: the scene renderer draws the canvas over the world inside
+// the letterboxed game area, and a click at a pixel of the window reaches the widget drawn there.
+#include <gtest/gtest.h>
+
+#include "app/WindowInput.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/FontLibrary.h"
+#include "engine/OffscreenTarget.h"
+#include "engine/SceneRenderer.h"
+#include "engine/ShapeRenderer.h"
+#include "support/UiScene.h"
+
+using engine::Color;
+
+namespace {
+
+const Color kBackground = Color::rgb(10, 10, 10);
+const Color kRed = Color::rgb(230, 30, 40);
+const Color kGreen = Color::rgb(20, 200, 60);
+const Color kBar = Color::rgb(0, 0, 0);
+
+bool near(Color a, Color b) {
+  auto close = [](float x, float y) { return std::abs(x - y) < 3.0f / 255; };
+  return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+}
+
+SDL_Event click(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.button = SDL_BUTTON_LEFT;
+  return e;
+}
+
+}  // namespace
+
+TEST(WindowCanvas, AButtonIsDrawnAndClickedAtTheSameWindowPixels) {
+  // A 400 x 480 window: the game area is 270 x 480 at x 65, and the canvas is a quarter scale.
+  constexpr int kWidth = 400, kHeight = 480;
+  test::UiScene ui;
+  app::WindowInput window(ui.scene.input());
+  window.setGeometry(kWidth, kHeight, kWidth, kHeight);
+  ASSERT_FLOAT_EQ(window.letterbox().area().x, 65);
+
+  engine::Node* camNode = ui.scene.createNode("Camera");
+  camNode->setPosition({0, 0, -10});
+  camNode->addComponent<engine::Camera>()->setBackgroundColor(kBackground);
+  // A red floor patch under the button and beyond its right edge: the UI is drawn over the world.
+  engine::Node* patch = ui.scene.createNode("Patch");
+  patch->setPosition({-1.5f, -4, 0});
+  auto* shape = patch->addComponent<engine::ShapeRenderer>();
+  shape->setRectangle({3, 2});
+  shape->material().color = kRed;
+
+  // Canvas (100, 200) to (500, 400): game pixels x 25..125 and y 380..430 from the top, so
+  // window pixels x 90..190, y 380..430.
+  engine::Node* buttonNode = ui.image("Play", 100, 200, 400, 200);
+  buttonNode->getComponent<engine::Image>()->setColor(kGreen);
+  int clicks = 0;
+  buttonNode->addComponent<engine::Button>()->addListener([&] { ++clicks; });
+  ui.frame();
+
+  engine::FontLibrary fonts(engine::FontLibrary::locate());
+  engine::OffscreenTarget target(kWidth, kHeight, fonts);
+  target.painter().setViewport(window.letterbox().area());
+  engine::SceneRenderer renderer;
+  target.render(ui.scene, renderer);
+
+  struct Case {
+    const char* what;
+    int x, y;  // window pixels, origin top-left
+    Color drawn;
+    int clicksAfter;
+  } cases[] = {
+      {"inside the button", 140, 405, kGreen, 1},
+      {"near its left edge", 92, 382, kGreen, 2},
+      {"world beside the button", 195, 405, kRed, 2},
+      {"world background above it", 140, 350, kBackground, 2},
+      {"letterbox bar", 30, 405, kBar, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(near(target.pixel(c.x, c.y), c.drawn));
+    window.handle(click(SDL_MOUSEBUTTONDOWN, c.x, c.y));
+    ui.frame();
+    window.handle(click(SDL_MOUSEBUTTONUP, c.x, c.y));
+    ui.frame();
+    EXPECT_EQ(clicks, c.clicksAfter);
+  }
+}
