@@ -9,7 +9,7 @@
 
 #include "app/GameSession.h"
 #include "arena/LevelManager.h"
-#include "engine/BoxCollider2D.h"
+#include "engine/Collider2D.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -22,31 +22,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-bool hasTag(const engine::Node& n, const char* tag) {
-  if (n.compareTag(tag) && n.getComponent<engine::Collider2D>()) return true;
-  for (const auto& c : n.children())
-    if (hasTag(*c, tag)) return true;
-  return false;
-}
-
-// Side walls and a bar to bounce off and push, where the scene has none of its own yet.
-void ensureArena(engine::Scene& scene, LevelManager& level) {
-  if (!hasTag(scene.root(), "Wall")) {
-    for (float x : {-5.5f, 5.5f}) {
-      engine::Node* wall = scene.createNode("BenchWall");
-      wall->setTag("Wall");
-      wall->setLayer(8);
-      wall->setPosition({x, 0, 0});
-      wall->addComponent<engine::BoxCollider2D>()->setSize({1, 24});
-    }
-  }
-  if (!level.centralBar->getComponent<engine::Collider2D>()) {
-    level.centralBar->setTag("Central");
-    level.centralBar->setLayer(9);
-    level.centralBar->addComponent<engine::BoxCollider2D>()->setSize({10, 0.4f});
-  }
-}
 
 void topUp(Player& p, int count, engine::Random& random) {
   const float forward = p.isIA ? -1.0f : 1.0f;
@@ -64,7 +39,6 @@ void BM_MatchFrame(benchmark::State& state) {
   scene->runFrame(kFrame);
   GameManager& game = *GameManager::instance;
   LevelManager& level = *game.levelManager;
-  ensureArena(*scene, level);
   game.startSequence(game.StartGame());
   scene->runFrame(kFrame);
   Player& human = *level.playerScript;
@@ -75,7 +49,7 @@ void BM_MatchFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) {
     topUp(human, perSide, random);
     topUp(ia, perSide, random);
-    level.centralBar->setPosition({0, 0, 0});
+    level.centralBar->node().setPosition({0, 0, 0});
     scene->runFrame(kFrame);
   }
   for (auto _ : state) {
@@ -83,7 +57,7 @@ void BM_MatchFrame(benchmark::State& state) {
     topUp(human, perSide, random);
     topUp(ia, perSide, random);
     // The bar stays mid-field, so the match never ends.
-    level.centralBar->setPosition({0, 0, 0});
+    level.centralBar->node().setPosition({0, 0, 0});
     game.gameOn = true;
     state.ResumeTiming();
     scene->runFrame(kFrame);

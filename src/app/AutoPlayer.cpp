@@ -95,7 +95,7 @@ void AutoPlayer::update() {
 engine::Vec3 AutoPlayer::pickTarget() {
   const GameManager& game = *GameManager::instance;
   const LevelManager& level = *game.levelManager;
-  const float barY = level.centralBar ? level.centralBar->position().y : 0.0f;
+  const float barY = level.centralBar ? level.centralBar->node().position().y : 0.0f;
   const float homeY = level.playerScript->node().position().y;
   // Gates are trigger areas on the gate layer; those between the cannon and the bar help.
   std::vector<engine::Vec3> gates;

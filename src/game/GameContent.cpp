@@ -1,6 +1,8 @@
 #include "game/GameContent.h"
 
+#include "arena/Level.h"
 #include "arena/LevelManager.h"
+#include "arena/Multiplicator.h"
 #include "engine/EngineComponents.h"
 #include "engine/GradientLibrary.h"
 #include "engine/MaterialLibrary.h"
@@ -20,6 +22,8 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<GameManager>("GameManager");
   types.registerType<PrefAndConst>("PrefAndConst");
   types.registerType<LevelManager>("LevelManager");
+  types.registerType<Level>("Level");
+  types.registerType<Multiplicator>("Multiplicator");
   types.registerType<Player>("Player");
   types.registerType<Ball>("Ball");
   types.registerType<CameraManager>("CameraManager");

@@ -5,6 +5,7 @@
 
 #include "arena/LevelManager.h"
 #include "engine/Button.h"
+#include "engine/Collider2D.h"
 #include "engine/Fields.h"
 #include "engine/Haptics.h"
 #include "engine/KeyValueStore.h"
@@ -127,7 +128,7 @@ void GameManager::update() {
       if (gameTime > middleGameTime && !menuScript->freezeRVButton->node().activeInHierarchy() && !multiRVShowed)
         ShowMultiRV();
       const bool noBubble = !bubbleGameobject;
-      if (noBubble && levelManager->centralBar->position().y < levelManager->playerScript->filet->position().y + 1.0f &&
+      if (noBubble && levelManager->centralBar->node().position().y < levelManager->playerScript->filet->position().y + 1.0f &&
           !freezeRVShowed)
         startSequence(ShowLastChanceRV());
     }

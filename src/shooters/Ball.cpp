@@ -117,7 +117,7 @@ void Ball::HitCentral() {
   GameManager& game = *GameManager::instance;
   // Everything the owner and the bar need, read before the ball is gone.
   Player& owner = *parentScript;
-  const float barY = game.levelManager->centralBar->position().y;
+  const float barY = game.levelManager->centralBar->node().position().y;
   const float sign = barY - node().position().y >= 0 ? 1.0f : -1.0f;
   const float push = (owner.freeze ? 0.0f : owner.pushPower * static_cast<float>(power)) * sign;
   game.levelManager->MoveCentralBar(push);

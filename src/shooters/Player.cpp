@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "arena/Level.h"
 #include "arena/LevelManager.h"
 #include "engine/Camera.h"
 #include "engine/Fields.h"
@@ -106,7 +107,7 @@ void Player::RestartForGame() {
   if (ballContainer) scene().destroyImmediate(*ballContainer);
   ballContainer = scene().createNode("Ball Container", &node());
   lastRotation = {0, 0, 0};
-  pointerContainer->setLocalRotation(engine::quatFromEuler(lastRotation));
+  if (pointerContainer) pointerContainer->setLocalRotation(engine::quatFromEuler(lastRotation));
   if (pointerShow) pointerShow->setActive(false);
   if (snowFx) snowFx->setActive(false);
   ActivateCanon();
@@ -117,6 +118,8 @@ std::string Player::CanonTweenId() const { return "CanonScale" + std::to_string(
 
 void Player::ActivateCanon() {
   actualPercent = 0;
+  // A shooter without a cannon (a bare one in a test arena) only keeps its counts.
+  if (!pointerContainer) return;
   pointerContainer->setRotation(engine::angleAxis(angleMax * actualPercent, kWorldForward));
   const std::string id = CanonTweenId();
   scene().tweens().killAll(id);
@@ -124,6 +127,7 @@ void Player::ActivateCanon() {
 }
 
 void Player::DeactivateCanon() {
+  if (!pointerContainer) return;
   const std::string id = CanonTweenId();
   scene().tweens().killAll(id);
   scene().tweens().scale(*pointerContainer, {0, 0, 0}, kCanonScaleTime).setId(id);
@@ -135,7 +139,8 @@ void Player::FreezeState(bool state) {
     for (const auto& child : ballContainer->children())
       if (Ball* ball = child->getComponent<Ball>(); ball && ball->snowFx) ball->snowFx->setActive(state);
   }
-  // The arena's own frozen look is switched by the arena when it has one.
+  if (LevelManager* level = GameManager::instance->levelManager.get(); level && level->freezeFx)
+    level->freezeFx->setActive(state);
   if (snowFx) snowFx->setActive(state);
 }
 
@@ -185,7 +190,7 @@ void Player::BallDestroyed(Ball& target) {
   UpdateBallNumber();
   if (!explosionPrefab) return;
   const LevelManager& level = *GameManager::instance->levelManager;
-  engine::Node* fx = level.actualLevel ? explosionPrefab.instantiate(*level.actualLevel)
+  engine::Node* fx = level.actualLevel ? explosionPrefab.instantiate(level.actualLevel->node())
                                        : explosionPrefab.instantiate(scene());
   fx->setPosition(at);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Button.h"
+#include "engine/Collider2D.h"
 #include "arena/LevelManager.h"
 #include "engine/Node.h"
 #include "shooters/Player.h"
@@ -142,7 +143,7 @@ void startWithBarAboveNet(GameWorld& w, float aboveNet) {
   gm.middleGameTime = 1000;  // keeps the bubble offer out of the way
   w.tapEmpty();
   ASSERT_TRUE(gm.gameOn);
-  engine::Node& bar = *gm.levelManager->centralBar;
+  engine::Node& bar = gm.levelManager->centralBar->node();
   const float net = gm.levelManager->playerScript->filet->position().y;
   bar.setPosition({0, net + aboveNet, 0});
 }
@@ -184,7 +185,7 @@ TEST(InMatchOffers, FreezingDuringTheSlowMotionRestoresTheSpeedAtOnce) {
 TEST(InMatchOffers, NoOfferWithoutTheFeature) {
   GameWorld w;
   w.tapEmpty();
-  engine::Node& bar = *w.game().levelManager->centralBar;
+  engine::Node& bar = w.game().levelManager->centralBar->node();
   bar.setPosition({0, w.game().levelManager->playerScript->filet->position().y, 0});
   w.world().stepSeconds(30);
   EXPECT_FALSE(w.game().freezeRVShowed);

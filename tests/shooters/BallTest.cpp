@@ -174,12 +174,12 @@ TEST_P(BallBarTest, PushesTheBarAwayFromItsOwnerAndEnds) {
   EXPECT_NEAR(rig.bar->position().y - barStart, c.expectedPush * owner.pushPower, 1e-5);
   EXPECT_EQ(owner.activeBalls, 0);
   EXPECT_EQ(owner.ballRecolted, 0);
-  // Its long trail outlives it under the shooter's trail container; the hit effect plays in
-  // the level.
+  // Its long trail outlives it under the shooter's trail container; the hit effect plays where
+  // it hit.
   ASSERT_TRUE(longTrail);
   EXPECT_TRUE(longTrail->node().isDescendantOf(*owner.trailContainer));
   std::vector<engine::ParticleBurst*> bursts;
-  rig.level->actualLevel->getComponentsInChildren(bursts);
+  rig.scene().root().getComponentsInChildren(bursts);
   EXPECT_EQ(bursts.size(), 1u);
 }
 

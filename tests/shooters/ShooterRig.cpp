@@ -89,9 +89,7 @@ ShooterRig::ShooterRig(Config config) {
   level = levelNode->addComponent<LevelManager>();
   game->levelManager = level;
   bar = box(s, "CentralBar", {0, 0}, {10, 0.4f}, "Central", 9, false);
-  level->centralBar = bar;
-  engine::Node* levelInstance = s.createNode("Level", levelNode);
-  level->actualLevel = levelInstance;
+  level->centralBar = bar->getComponent<engine::BoxCollider2D>();
   leftWall = box(s, "LeftWall", {-5.5f, 0}, {1, 24}, "Wall", 8, false);
   rightWall = box(s, "RightWall", {5.5f, 0}, {1, 24}, "Wall", 8, false);
 

@@ -1,0 +1,88 @@
+// The arena's designer values in the shipped game scene, each broken once: the load fails with
+// a line naming the node, the field and the rule.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/Scene.h"
+#include "game/FlagCatalog.h"
+#include "game/GameContent.h"
+#include "support/GameWorld.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The node at a path of names from the top of the scene file.
+json& nodeAt(json& scene, std::initializer_list<const char*> names) {
+  json* list = &scene["nodes"];
+  json* found = nullptr;
+  for (const char* name : names) {
+    if (found) list = &found->at("children");
+    found = nullptr;
+    for (json& n : *list)
+      if (n["name"] == name) found = &n;
+    if (!found) throw std::runtime_error(std::string("no node ") + name);
+  }
+  return *found;
+}
+json& firstFields(json& node) { return node["components"][0]["fields"]; }
+
+std::string loadWith(const std::function<void(json&)>& edit) {
+  const fs::path root = fs::temp_directory_path() / ("tugshot-arena-data-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "scenes");
+  const fs::path shipped = support::dataRoot();
+  for (const char* name : {"materials.json", "gradients.json", "sprites", "templates"})
+    if (fs::exists(shipped / name)) fs::create_symlink(shipped / name, root / name);
+  {
+    std::ifstream in(shipped / GameContent::kGameScene);
+    json scene = json::parse(in);
+    edit(scene);
+    std::ofstream(root / GameContent::kGameScene) << scene.dump(1);
+  }
+  std::string result = "loaded";
+  try {
+    engine::Scene scene;
+    GameContent content(root, FlagCatalog::kDefaultFolder);
+    content.loadGameScene(scene);
+  } catch (const std::exception& e) {
+    result = e.what();
+  }
+  fs::remove_all(root);
+  return result;
+}
+
+TEST(ArenaData, EachFaultFailsTheLoadWithItsLine) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> edit;
+    const char* message;
+  } cases[] = {
+      {"no layouts", [](json& s) { firstFields(nodeAt(s, {"LevelManager"}))["allLevels"] = json::array(); },
+       "/LevelManager: LevelManager.allLevels: needs at least one level layout"},
+      {"forced past the end", [](json& s) { firstFields(nodeAt(s, {"LevelManager"}))["forcedLevel"] = 5; },
+       "LevelManager.forcedLevel: must be negative (the level number chooses) or an index into allLevels"},
+      {"untagged bar", [](json& s) { nodeAt(s, {"LevelManager", "CentralBar"})["tag"] = ""; },
+       "LevelManager.centralBar: the central bar's node must be tagged \"Central\""},
+      {"human's net behind its spawn point",
+       [](json& s) { nodeAt(s, {"LevelManager", "Player", "Filet"})["position"] = {0, -9, 0}; },
+       "LevelManager.playerScript: the human's net must lie between its spawn point (below) and the origin"},
+      {"AI's net past the origin", [](json& s) { nodeAt(s, {"LevelManager", "IA", "Filet"})["position"] = {0, -1, 0}; },
+       "LevelManager.iaScript: the AI's net must lie between the origin and its spawn point (above)"},
+      {"camera pose without a view",
+       [](json& s) { firstFields(nodeAt(s, {"CameraManager"}))["cameraDataInGame"]["startFov"] = 0; },
+       "/CameraManager: CameraManager.cameraDataInGame.startFov: must be between 0 and 180 degrees"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = loadWith(c.edit);
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+}  // namespace
