@@ -6,6 +6,7 @@
 
 #include "app/AutoPlayer.h"
 #include "arena/LevelManager.h"
+#include "engine/Collider2D.h"
 #include "engine/Material.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -17,6 +18,7 @@
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
+#include "ui/MenuManager.h"
 
 namespace {
 
@@ -75,6 +77,29 @@ TEST(MatchTest, TheAIFiresTowardThePlayerAfterItsOpeningDelay) {
     EXPECT_EQ(b->skin->material().color, opponent.playerMaterial->color);
     EXPECT_EQ(b->skinned->material().color, opponent.playerMaterial->color);
   }
+}
+
+TEST(MatchTest, TheWinScreenWaitsForThePlayersLastBall) {
+  GameWorld w;
+  Player& p = human(w);
+  LevelManager& level = *w.game().levelManager;
+  w.tapEmpty();
+  w.world().stepSeconds(0.6);
+  // One push from the AI's net, with the AI frozen: the first ball on the bar wins the match.
+  level.iaScript->FreezeState(true);
+  level.centralBar->node().setPosition({0, level.iaScript->filet->position().y - 0.05f, 0});
+  w.world().press({540, 900});
+  w.world().release();
+  int frames = 0;
+  while (w.game().gameOn && frames++ < 600) w.world().stepFrames(1);
+  ASSERT_FALSE(w.game().gameOn) << "the bar passed the AI's net";
+  EXPECT_EQ(w.game().level, 2);
+  EXPECT_GT(p.activeBalls + p.ballNumber, 0) << "the rest of the volley is still to end";
+  EXPECT_FALSE(w.menu().winMenu->activeInHierarchy());
+  w.world().stepSeconds(3);
+  EXPECT_EQ(p.activeBalls, 0);
+  EXPECT_TRUE(w.game().gameFinished);
+  EXPECT_TRUE(w.menu().winMenu->activeInHierarchy());
 }
 
 TEST(MatchTest, TheBotStartsAMatchAndShootsThroughThePointer) {
