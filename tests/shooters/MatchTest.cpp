@@ -118,4 +118,24 @@ TEST(MatchTest, TheBotStartsAMatchAndShootsThroughThePointer) {
   EXPECT_GE(fired, w.pref().baseBalls);
 }
 
+TEST(MatchTest, AfterALossTheBotRestartsAndPlaysTheNextMatch) {
+  GameWorld w;
+  auto* bot = w.scene().createNode("AutoPlayer")->addComponent<AutoPlayer>(5);
+  LevelManager& level = *w.game().levelManager;
+  w.world().stepSeconds(2);
+  ASSERT_TRUE(w.game().gameOn);
+  // One push from the player's net, with the player's cannon frozen: the AI's first ball on
+  // the bar loses the match.
+  level.playerScript->FreezeState(true);
+  level.centralBar->node().setPosition({0, level.playerScript->filet->position().y + 0.05f, 0});
+  int frames = 0;
+  while (w.game().gameOn && frames++ < 1200) w.world().stepFrames(1);
+  ASSERT_FALSE(w.game().gameOn);
+  EXPECT_TRUE(w.menu().loseMenu->activeInHierarchy());
+  frames = 0;
+  while (!w.game().gameOn && frames++ < 600) w.world().stepFrames(1);
+  EXPECT_TRUE(w.game().gameOn);
+  EXPECT_EQ(bot->matchesStarted(), 2);
+}
+
 }  // namespace
