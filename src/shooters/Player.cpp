@@ -162,7 +162,9 @@ void Player::UpdateBallNumber() {
   if (ballNumberText) ballNumberText->setText(std::to_string(ballNumber));
   if (ballRecoltedText) {
     ballRecoltedText->node().parent()->setActive(ballRecolted != 0);
-    ballRecoltedText->setText("+" + std::to_string(ballRecolted));
+    std::string text = "+";
+    text += std::to_string(ballRecolted);
+    ballRecoltedText->setText(std::move(text));
   }
 }
 
