@@ -17,6 +17,7 @@
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
+#include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
 
 namespace {
@@ -117,7 +118,8 @@ void AutoPlayer::startShot() {
 
   if (game.tapAiming) {
     // Tap aiming: touching the spot turns the cannon toward it.
-    if (const auto* camera = scene().root().getComponentInChildren<engine::Camera>()) {
+    const engine::Camera* camera = game.cameraScript ? game.cameraScript->thisCamera.get() : nullptr;
+    if (camera) {
       const engine::Vec3 p = camera->worldToScreenPoint(target);
       pointer_ = {p.x, p.y};
     } else {

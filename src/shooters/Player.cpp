@@ -23,6 +23,7 @@
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"
+#include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
 
 namespace {
@@ -228,7 +229,9 @@ void Player::update() {
 }
 
 engine::Camera* Player::GameCamera() const {
-  // The game camera is the scene's first camera.
+  // The camera rig's camera; without a rig (a bare test arena), the scene's first camera.
+  if (const CameraManager* rig = GameManager::instance->cameraScript.get(); rig && rig->thisCamera)
+    return rig->thisCamera.get();
   return scene().root().getComponentInChildren<engine::Camera>();
 }
 

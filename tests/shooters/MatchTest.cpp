@@ -2,10 +2,12 @@
 // the balls, the AI's first turn, and the autoplay bot driving the same input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "app/AutoPlayer.h"
 #include "arena/LevelManager.h"
+#include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Material.h"
 #include "engine/Node.h"
@@ -18,10 +20,12 @@
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
+#include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
 
 namespace {
 
+using engine::Vec3;
 using support::GameWorld;
 
 Player& human(GameWorld& w) { return *w.game().levelManager->playerScript; }
@@ -62,6 +66,24 @@ TEST(MatchTest, StartTapThenDragAndReleaseFiresAVolleyOfTheSidesColour) {
   EXPECT_EQ(p.ballNumberText->text(), "0");
   // The AI's side has its own colour.
   EXPECT_NE(ia(w).playerMaterial->color, p.playerMaterial->color);
+}
+
+TEST(MatchTest, WithTapAimingATapOnTheArenaAimsWhereItLands) {
+  GameWorld w;
+  w.game().tapAiming = true;
+  Player& p = human(w);
+  w.tapEmpty();
+  w.world().stepSeconds(1.5);  // the camera has reached its match pose
+  const Vec3 target{-2.5f, -3.0f, 0};
+  const Vec3 pixel = w.game().cameraScript->thisCamera->worldToScreenPoint(target);
+  w.world().press({pixel.x, pixel.y});
+  const Vec3 v = target - p.node().position();
+  const Vec3 up = p.pointerContainer->up();
+  EXPECT_NEAR(std::atan2(-up.x, up.y), std::atan2(-v.x, v.y), 0.01);
+  w.world().release();
+  ASSERT_EQ(balls(p).size(), 1u);
+  const engine::Vec2 heading = glm::normalize(balls(p)[0]->direction);
+  EXPECT_NEAR(heading.x, glm::normalize(engine::Vec2(v)).x, 0.01);
 }
 
 TEST(MatchTest, TheAIFiresTowardThePlayerAfterItsOpeningDelay) {
@@ -116,6 +138,15 @@ TEST(MatchTest, TheBotStartsAMatchAndShootsThroughThePointer) {
   }
   EXPECT_GE(bot->shots(), 1);
   EXPECT_GE(fired, w.pref().baseBalls);
+}
+
+TEST(MatchTest, WithTapAimingTheBotAimsByTappingAndFires) {
+  GameWorld w;
+  w.game().tapAiming = true;
+  auto* bot = w.scene().createNode("AutoPlayer")->addComponent<AutoPlayer>(9);
+  w.world().stepSeconds(6);
+  EXPECT_GE(bot->shots(), 1);
+  EXPECT_GT(human(w).activeBalls + static_cast<int>(human(w).ballRecolted), 0);
 }
 
 TEST(MatchTest, AfterALossTheBotRestartsAndPlaysTheNextMatch) {
