@@ -30,8 +30,9 @@ RewardedType KelpraManager::actualRewarded = RewardedType::AddBall;
 void KelpraManager::setSdk(std::shared_ptr<monetisation::PublisherSdk> sdk) { sdkSlot() = std::move(sdk); }
 
 monetisation::PublisherSdk& KelpraManager::sdk() {
-  // Without one set, the local services answer: no videos, interstitials done at once.
-  if (!sdkSlot()) sdkSlot() = std::make_shared<monetisation::LocalPublisherSdk>(monetisation::LocalSdkSettings{}, ".");
+  // Without one set, the local services answer: no videos, interstitials done at once, and
+  // no analytics kept.
+  if (!sdkSlot()) sdkSlot() = std::make_shared<monetisation::LocalPublisherSdk>(monetisation::LocalSdkSettings{}, "");
   return *sdkSlot();
 }
 

@@ -62,7 +62,7 @@ LocalSdkSettings LocalSdkSettings::load(const std::filesystem::path& file) {
 }
 
 LocalPublisherSdk::LocalPublisherSdk(LocalSdkSettings settings, const std::filesystem::path& dataDir)
-    : settings_(std::move(settings)), analyticsPath_(dataDir / settings_.analyticsFile) {}
+    : settings_(std::move(settings)), analyticsPath_(dataDir.empty() ? std::filesystem::path() : dataDir / settings_.analyticsFile) {}
 
 void LocalPublisherSdk::ShowRewardedVideo(std::function<void(bool)> onComplete, const std::string&) {
   // Never available here; a request anyway is answered as not earned.
@@ -106,6 +106,7 @@ void LocalPublisherSdk::OnGameFinished(bool levelComplete, long score, const std
 }
 
 void LocalPublisherSdk::writeEvent(const std::string& jsonLine) {
+  if (analyticsPath_.empty()) return;
   if (!analytics_.is_open()) analytics_.open(analyticsPath_, std::ios::app);
   analytics_ << jsonLine << '\n';
   analytics_.flush();

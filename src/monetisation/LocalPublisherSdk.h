@@ -22,6 +22,7 @@ struct LocalSdkSettings {
 
 class LocalPublisherSdk : public PublisherSdk {
  public:
+  // Analytics go to a file in `dataDir`; an empty one keeps no analytics.
   LocalPublisherSdk(LocalSdkSettings settings, const std::filesystem::path& dataDir);
 
   bool IsRewardedVideoAvailable() override { return false; }
