@@ -15,16 +15,6 @@ namespace app {
 
 namespace {
 
-// Options that are read but whose feature is not built yet. Returns an exit code when the run
-// cannot do what was asked, or 0 to carry on without the feature.
-int reportUnavailable(const Options& options) {
-  auto say = [](const char* what, const char* then) {
-    std::fprintf(stderr, "tugshot: %s is not available yet%s\n", what, then);
-  };
-  if (options.autoplay) say("--autoplay", "; running without it");
-  return 0;
-}
-
 int prepareDataDir(const Options& options) {
   if (options.dataDir.empty()) return 0;
   std::error_code ec;
@@ -48,7 +38,6 @@ int run(int argc, char** argv) {
     return parsed.exitCode;
   }
   const Options& options = parsed.options;
-  if (int rc = reportUnavailable(options)) return rc;
   if (int rc = prepareDataDir(options)) return rc;
 
   try {
