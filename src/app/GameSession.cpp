@@ -67,10 +67,13 @@ GameSession::GameSession(const Options& options) {
   scene_ = std::make_unique<engine::Scene>("GameScene");
   scene_->setStore(engine::SqliteStore::openInFolder(saves.string()));
   content_->loadGameScene(*scene_);
+  // The debug cohort buttons restart the game scene with the stored cohort.
+  KelpraManager::setSceneReloader([this] { content_->reloadGameScene(*scene_); });
   if (options.addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
 }
 
 GameSession::~GameSession() {
+  KelpraManager::setSceneReloader(nullptr);
   scene_.reset();
   KelpraManager::setSdk(nullptr);
 }

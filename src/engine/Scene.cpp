@@ -115,6 +115,8 @@ void Scene::runFrame(float realSeconds) {
   tweens_->update(time_.deltaTime_, time_.unscaledDeltaTime_);
   forEachRunning([](Component& c) { c.lateUpdate(); });
   flushDestroyed();
+  for (auto work = std::move(afterFrame_); auto& w : work) w();
+  afterFrame_.clear();
 }
 
 void Scene::destroy(Node& node) {

@@ -4,6 +4,7 @@
 //   -> update on all -> resume timed sequences -> tween update -> lateUpdate on all
 //   -> end-of-frame destruction.
 // Rendering is the runner's business, after runFrame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class Scene {
 
   // Runs one frame of `realSeconds` (clamped, then scaled by the time scale).
   void runFrame(float realSeconds);
+  // Runs `work` at the end of the current frame, after its destruction (to rebuild a scene
+  // whose nodes were destroyed this frame, say).
+  void callAfterFrame(std::function<void()> work) { afterFrame_.push_back(std::move(work)); }
 
   Time& time() { return time_; }
   Input& input() { return input_; }
@@ -89,6 +93,7 @@ class Scene {
   std::vector<Component*> pendingStart_;
   std::vector<Ref<Node>> destroyNodes_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::function<void()>> afterFrame_;
   bool tearingDown_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include "arena/Multiplicator.h"
 #include "engine/EngineComponents.h"
 #include "engine/GradientLibrary.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/MaterialLibrary.h"
 #include "game/FlagCatalog.h"
 #include "game/GameManager.h"
@@ -52,5 +54,11 @@ GameContent::GameContent(const std::filesystem::path& dataRoot, const std::files
 GameContent::~GameContent() = default;
 
 void GameContent::loadGameScene(engine::Scene& scene) { loader_->loadScene(scene, kGameScene); }
+
+void GameContent::reloadGameScene(engine::Scene& scene) {
+  engine::Node& root = scene.root();
+  for (int i = 0; i < root.childCount(); ++i) scene.destroy(*root.child(i));
+  scene.callAfterFrame([this, &scene] { loadGameScene(scene); });
+}
 
 void GameContent::validate() { loader_->validateScene(kGameScene); }

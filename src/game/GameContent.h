@@ -27,6 +27,8 @@ class GameContent {
 
   // Adds the game scene's nodes to `scene` (its managers start up as they activate).
   void loadGameScene(engine::Scene& scene);
+  // Replaces the game scene in `scene` at the end of this frame: its nodes go, fresh ones load.
+  void reloadGameScene(engine::Scene& scene);
   // Checks the game scene and every template it names; throws on the first fault.
   void validate();
 

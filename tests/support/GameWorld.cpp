@@ -29,9 +29,13 @@ GameWorld::GameWorld(const StoreSetup& prepareStore, const SdkSetup& prepareSdk,
   // One content per process would do, but each world builds its own to stay independent.
   content_ = std::make_unique<GameContent>(dataRoot());
   content_->loadGameScene(world_.scene());
+  KelpraManager::setSceneReloader([this] { content_->reloadGameScene(world_.scene()); });
 }
 
-GameWorld::~GameWorld() { KelpraManager::setSdk(nullptr); }
+GameWorld::~GameWorld() {
+  KelpraManager::setSceneReloader(nullptr);
+  KelpraManager::setSdk(nullptr);
+}
 
 GameManager& GameWorld::game() { return *GameManager::instance; }
 MenuManager& GameWorld::menu() { return *game().menuScript; }
