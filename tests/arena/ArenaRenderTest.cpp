@@ -1,6 +1,6 @@
 // The arena as the player sees it during a match, drawn offscreen from the real game scene: the
 // floor and walls blue on the human's side of the bar and red on the AI's, the bar white, and
-// the split following the bar when it moves. Set TUGSHOT_ARENA_SHOT=DIR to keep the pictures.
+// the split following the bar when it moves. Set TUGSHOT_PICTURES=DIR to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "engine/SceneRenderer.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
+#include "support/GamePicture.h"
 #include "support/GameWorld.h"
 #include "ui/CameraManager.h"
 
@@ -24,25 +25,7 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-struct Shot {
-  explicit Shot(support::GameWorld& world) : w(world) {}
-  support::GameWorld& w;
-  engine::FontLibrary fonts{engine::FontLibrary::locate()};
-  engine::OffscreenTarget target{540, 960, fonts};
-  engine::SceneRenderer renderer;
-
-  void take(const std::string& name) {
-    target.render(w.scene(), renderer);
-    if (const char* dir = std::getenv("TUGSHOT_ARENA_SHOT")) target.savePng(std::string(dir) + "/" + name + ".png");
-  }
-  // The picture's colour where a world point lands.
-  Color at(Vec3 world) {
-    const Vec3 p = w.game().cameraScript->thisCamera->worldToScreenPoint(world, {540, 960});
-    EXPECT_GT(p.z, 0);
-    EXPECT_TRUE(p.x >= 0 && p.x < 540 && p.y >= 0 && p.y < 960) << "off screen: " << world.x << ", " << world.y;
-    return target.pixel(static_cast<int>(p.x), 959 - static_cast<int>(p.y));
-  }
-};
+using Shot = support::GamePicture;
 
 bool bluish(Color c) { return c.b > c.r + 0.2f; }
 bool reddish(Color c) { return c.r > c.b + 0.2f; }

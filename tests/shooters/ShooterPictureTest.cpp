@@ -1,6 +1,6 @@
 // The shooters as the player sees them, drawn offscreen from the real game scene: balls in their
 // side's colour, the aiming guide while a finger is down, and the frozen look on a frozen side's
-// cannon and balls. Set TUGSHOT_SHOOTER_SHOT=DIR to keep the pictures.
+// cannon and balls. Set TUGSHOT_PICTURES=DIR to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "game/GameManager.h"
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
+#include "support/GamePicture.h"
 #include "support/GameWorld.h"
 #include "ui/CameraManager.h"
 
@@ -23,22 +24,7 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-struct Picture {
-  explicit Picture(support::GameWorld& world) : w(world) {}
-  support::GameWorld& w;
-  engine::FontLibrary fonts{engine::FontLibrary::locate()};
-  engine::OffscreenTarget target{540, 960, fonts};
-  engine::SceneRenderer renderer;
-
-  void take(const std::string& name) {
-    target.render(w.scene(), renderer);
-    if (const char* dir = std::getenv("TUGSHOT_SHOOTER_SHOT")) target.savePng(std::string(dir) + "/" + name + ".png");
-  }
-  Color at(Vec3 world) {
-    const Vec3 p = w.game().cameraScript->thisCamera->worldToScreenPoint(world, {540, 960});
-    return target.pixel(static_cast<int>(p.x), 959 - static_cast<int>(p.y));
-  }
-};
+using Picture = support::GamePicture;
 
 float brightness(Color c) { return c.r + c.g + c.b; }
 

@@ -1,0 +1,36 @@
+#pragma once
+// An offscreen picture of a game world at 540 x 960, drawn with the software renderer as in
+// screenshots, to check colours where world points land. Set TUGSHOT_PICTURES=DIR to keep the
+// pictures a test takes.
+#include <string>
+
+#include "engine/Color.h"
+#include "engine/FontLibrary.h"
+#include "engine/Math.h"
+#include "engine/OffscreenTarget.h"
+#include "engine/SceneRenderer.h"
+
+namespace support {
+
+class GameWorld;
+
+class GamePicture {
+ public:
+  static constexpr int kWidth = 540, kHeight = 960;
+
+  explicit GamePicture(GameWorld& world) : world_(world) {}
+
+  // Draws the scene as it is now; saves it as DIR/name.png when TUGSHOT_PICTURES is set.
+  void take(const std::string& name);
+  // The picture's colour where a world point lands (fails the test when it is off screen).
+  engine::Color at(engine::Vec3 world);
+  engine::OffscreenTarget& target() { return target_; }
+
+ private:
+  GameWorld& world_;
+  engine::FontLibrary fonts_{engine::FontLibrary::locate()};
+  engine::OffscreenTarget target_{kWidth, kHeight, fonts_};
+  engine::SceneRenderer renderer_;
+};
+
+}  // namespace support
