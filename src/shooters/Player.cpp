@@ -388,7 +388,7 @@ std::vector<engine::Vec3> Player::PreviewTrajectory(engine::Vec3 dir) const {
     if (hit && hit->node().compareTag("Central")) break;
     remaining -= glm::distance(points[points.size() - 2], points.back());
     if (++steps == kPathMaxSegments) {
-      engine::Log::warning("PreviewTrajectory exit infinity loop");
+      engine::Log::debug("PreviewTrajectory exit infinity loop");
       break;
     }
   }

@@ -1,8 +1,9 @@
 #pragma once
 // A shooter: the human's cannon at the bottom of the arena or the AI's at the top (isIA). It
 // owns its side's ammunition (the next volley's size, the balls collected back, the live count),
-// turns its cannon to aim (the human by dragging or tapping), fires volleys or continuous fire,
-// and refills when the side's last live ball has ended.
+// turns its cannon to aim (the human by dragging or tapping, the AI by itself, scoring the paths
+// of candidate aims through the gates), fires volleys or continuous fire, and refills when the
+// side's last live ball has ended.
 #include <memory>
 #include <string>
 #include <vector>
