@@ -192,10 +192,10 @@ TEST(AIShotTest, AdaptiveModeTakesTheCandidateOfTheRatingsRank) {
     engine::Random::shared().seed(11);
     engine::Log::Capture log;
     startTurn(rig);
-    EXPECT_FLOAT_EQ(rig.ia->actualPercent, candidates[static_cast<std::size_t>(index)].percent) << "elo " << elo;
+    const PercentAndBallPower& chosen = candidates[static_cast<std::size_t>(index)];
+    EXPECT_FLOAT_EQ(rig.ia->actualPercent, chosen.percent) << "elo " << elo;
     const std::string line = "Choose possibility " + std::to_string(index) + " with ballpower of " +
-                             std::to_string(candidates[static_cast<std::size_t>(index)].ballPower) + " because of elo " +
-                             std::to_string(elo);
+                             std::to_string(chosen.ballPower) + " because of elo " + std::to_string(elo);
     EXPECT_TRUE(log.contains(line)) << log.text();
     EXPECT_EQ(log.count("Found "), static_cast<std::size_t>(n)) << "one path per candidate";
   }
@@ -275,8 +275,10 @@ TEST(AIShotTest, ContinuousModeAimWandersAndTheBallsFollowIt) {
     EXPECT_LE(std::abs(z), ia.angleMax + 1e-3f) << "frame " << f;
     aims.insert(static_cast<int>(std::lround(ia.angleMax * ia.actualPercent)));
     for (Ball* b : rig.balls(ia))
-      if (seenBalls.insert(b->instanceId()).second)
-        directions.insert(static_cast<int>(std::lround(std::atan2(b->direction.x, b->direction.y) * engine::kRadToDeg)));
+      if (seenBalls.insert(b->instanceId()).second) {
+        const float heading = std::atan2(b->direction.x, b->direction.y) * engine::kRadToDeg;
+        directions.insert(static_cast<int>(std::lround(heading)));
+      }
   }
   EXPECT_GE(aims.size(), 4u);
   EXPECT_GE(directions.size(), 4u);
