@@ -6,6 +6,7 @@
 
 #include "arena/Level.h"
 #include "arena/LevelManager.h"
+#include "arena/Multiplicator.h"
 #include "engine/Camera.h"
 #include "engine/Fields.h"
 #include "engine/Gradient.h"
@@ -23,6 +24,7 @@
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"
+#include "shooters/PercentAndBallPower.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
 
@@ -89,8 +91,14 @@ int Player::GetIABalls() const {
     const float steps = static_cast<float>(game.level) / static_cast<float>(pref.addBallEveryLevelIA);
     return std::min(pref.maxBallsIA, static_cast<int>(std::floor(steps)));
   }
-  const int r = std::clamp((game.elo - pref.baseElo) / 100, 1 - pref.baseBalls, pref.maxBallsIA);
-  engine::Log::info("With an elo of ", game.elo, " the ia gain ", r, "balls");
+  // The lower bound first: whatever the tuning, the AI keeps at least one ball per volley
+  // unless maxBallsIA itself is below that.
+  int r = (game.elo - pref.baseElo) / 100;
+  if (r < 1 - pref.baseBalls)
+    r = 1 - pref.baseBalls;
+  else if (r > pref.maxBallsIA)
+    r = pref.maxBallsIA;
+  engine::Log::debug("With an elo of ", game.elo, " the ia gain ", r, "balls");
   return r;
 }
 
@@ -285,8 +293,8 @@ void Player::StartGame() {
   if (isIA) {
     startSequence(WaitBeforeShoot());
     if (game.continuousShooting && !game.continuousOnce) {
-      // Stand-in for the AI's wandering aim: it keeps its last aim, facing the player.
-      pointerContainer->setLocalRotation(engine::quatFromEuler(lastRotation));
+      // The wandering aim first, so that the first ball already leaves toward the player.
+      startSequence(IAChangeDirection());
       startSequence(ContinuousShooting());
     }
   } else if (game.continuousShooting) {
@@ -337,16 +345,151 @@ engine::Sequence Player::WaitBeforeShoot() {
   canShoot = true;
 }
 
+float Player::PercentToward(engine::Vec3 target) const {
+  const engine::Vec3 v = target - node().position();
+  return signedAngleAboutZ(pointerContainer->up(), v) / angleMax;
+}
+
+int Player::CandidateIndex(int elo, int n) {
+  const int d = elo / 10 - (elo / 100) * 10;
+  // Single precision, in this order: the table of ranks was tuned on these roundings (with
+  // n = 10 and d = 3 the product is exactly 3, so the third weakest is taken, not the fourth).
+  const float share = static_cast<float>(d) * 0.1f;
+  const float scaled = share * static_cast<float>(n);
+  const int index = static_cast<int>(std::ceil(scaled - 1.0f));
+  return std::max(0, std::min(index, n - 1));
+}
+
+float Player::PaceFactor(int elo) { return static_cast<float>(elo - 10 * (elo / 10)) / 20.0f; }
+
+std::vector<engine::Vec3> Player::PreviewTrajectory(engine::Vec3 dir) const {
+  const PrefAndConst& pref = *GameManager::instance->prefScript;
+  const auto walls = static_cast<std::uint32_t>(pref.wallLayer);
+  const engine::PhysicsWorld& physics = scene().physics();
+  const engine::Vec3 start = spawnPoint->position();
+  std::vector<engine::Vec3> points{start};
+  engine::Vec3 heading = dir;
+  float remaining = kPathBudget;
+  int steps = 0;
+  while (remaining > 0) {
+    const engine::Vec3 last = points.back();
+    const engine::Vec3 origin = last + heading * kPathStartOffset;
+    const auto hit = physics.raycast({origin.x, origin.y}, {heading.x, heading.y}, kPathRayLength, walls);
+    engine::Vec3 next;
+    if (hit) {
+      next = engine::Vec3(hit->point + hit->normal * kPathStandOff, 0);
+      const engine::Vec2 reflected = glm::reflect(engine::Vec2(heading.x, heading.y), hit->normal);
+      // Not renormalised: a straight run afterwards covers |heading| x remaining units.
+      heading = pref.GoOnlyForward(*this, {reflected, 0});
+    } else {
+      next = last + heading * remaining;
+    }
+    points.emplace_back(next.x, next.y, start.z);
+    if (hit && hit->node().compareTag("Central")) break;
+    remaining -= glm::distance(points[points.size() - 2], points.back());
+    if (++steps == kPathMaxSegments) {
+      engine::Log::debug("PreviewTrajectory exit infinity loop");
+      break;
+    }
+  }
+  return points;
+}
+
+int Player::PathPower(engine::Vec3 dir) const {
+  const std::vector<engine::Vec3> points = PreviewTrajectory(dir);
+  const auto gates = static_cast<std::uint32_t>(GameManager::instance->prefScript->multiLayer);
+  const engine::PhysicsWorld& physics = scene().physics();
+  int result = 1;
+  int met = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const engine::Vec3 p = points[i - 1];
+    const engine::Vec3 v = points[i] - p;
+    // A gate met by two segments counts twice; a hidden gate's trigger is off and is never met.
+    for (const engine::RaycastHit2D& hit :
+         physics.raycastAll({p.x, p.y}, {v.x, v.y}, glm::length(v), gates)) {
+      const Multiplicator* gate = hit.node().getComponent<Multiplicator>();
+      if (gate && gate->enabled()) {
+        result *= gate->power;
+        met += 1;
+      }
+    }
+  }
+  engine::Log::debug("Found ", met, " multi for a total power of ", result);
+  return result;
+}
+
+std::vector<PercentAndBallPower> Player::ScoreCandidates(int n) {
+  engine::Random& random = engine::Random::shared();
+  std::vector<PercentAndBallPower> candidates;
+  candidates.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  const auto slice = static_cast<float>(n);
+  for (int i = 0; i < n; ++i) {
+    const float p = 1.0f - random.range(2.0f * static_cast<float>(i) / slice, 2.0f * static_cast<float>(i + 1) / slice);
+    engine::Log::debug(p);
+    pointerContainer->setLocalRotation(engine::angleAxis(angleMax * p, kWorldForward));
+    candidates.emplace_back(p, PathPower(pointerContainer->up()));
+  }
+  std::sort(candidates.begin(), candidates.end(), PercentAndBallPower::Weaker);
+  return candidates;
+}
+
 engine::Sequence Player::ShootSequence() {
-  // Stand-in for the AI's turn: a random aim within half the cannon's range, a volley, a pause.
   canShoot = false;
   engine::Random& random = engine::Random::shared();
-  actualPercent = random.range(-0.5f, 0.5f);
+  {
+    const GameManager& game = *GameManager::instance;
+    ActivateCanon();
+    actualPercent = 0;
+    pointerContainer->setLocalRotation(glm::identity<engine::Quat>());
+    const int n = game.prefScript->directionCheckNumber;
+    if (!multiplicatorOnSide.empty() && !game.AdaptiveAI) {
+      // Straight at one of its gates, even beyond the range the human has.
+      const auto pick = static_cast<std::size_t>(random.range(0, static_cast<int>(multiplicatorOnSide.size())));
+      if (const Multiplicator* gate = multiplicatorOnSide[pick].get())
+        actualPercent = PercentToward(gate->node().position());
+      else
+        actualPercent = random.range(-1.0f, 1.0f);  // a gate of a level already gone
+    } else if (!multiplicatorOnSide.empty() && n >= 1) {
+      const std::vector<PercentAndBallPower> candidates = ScoreCandidates(n);
+      const int index = CandidateIndex(game.elo, n);
+      const PercentAndBallPower& chosen = candidates[static_cast<std::size_t>(index)];
+      actualPercent = chosen.percent;
+      engine::Log::debug("Choose possibility ", index, " with ballpower of ", chosen.ballPower, " because of elo ",
+                         game.elo);
+    } else {
+      // No gate on its side: anywhere within the cannon's range.
+      actualPercent = random.range(-1.0f, 1.0f);
+    }
+  }
+  // The turn starts from the previous shot's aim.
+  pointerContainer->setLocalEulerAngles(lastRotation);
   scene().tweens().rotate(*pointerContainer, {0, 0, angleMax * actualPercent}, timeToAim, engine::RotateMode::Fast,
                           engine::Space::Local);
   co_await engine::wait(timeToAim);
+
   lastRotation = pointerContainer->localEulerAngles();
   startSequence(LaunchBalls());
-  co_await engine::wait(random.range(minTimeBeforeShooting, maxTimeBeforeShooting));
+  float pause = 0;
+  if (const GameManager& game = *GameManager::instance; game.AdaptiveAI) {
+    // A stronger player's rating makes the AI pause less.
+    const float f = PaceFactor(game.elo);
+    engine::Log::debug("With an elo of ", game.elo, " the ia will shoot ", f, " faster");
+    pause = random.range(minTimeBeforeShooting * (1 - f), maxTimeBeforeShooting * (1 - f));
+  } else {
+    pause = random.range(minTimeBeforeShooting, maxTimeBeforeShooting);
+  }
+  co_await engine::wait(pause);
   canShoot = true;
+}
+
+engine::Sequence Player::IAChangeDirection() {
+  engine::Random& random = engine::Random::shared();
+  pointerContainer->setLocalEulerAngles(lastRotation);
+  while (GameManager::instance && GameManager::instance->gameOn) {
+    actualPercent = random.range(-1.0f, 1.0f);
+    scene().tweens().rotate(*pointerContainer, {0, 0, angleMax * actualPercent}, timeToAim, engine::RotateMode::Fast,
+                            engine::Space::Local);
+    co_await engine::wait(timeToAim);
+    co_await engine::wait(random.range(minTimeBeforeShooting, maxTimeBeforeShooting));
+  }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A shooter: the human's cannon at the bottom of the arena or the AI's at the top (isIA). It
 // owns its side's ammunition (the next volley's size, the balls collected back, the live count),
-// turns its cannon to aim (the human by dragging or tapping), fires volleys or continuous fire,
-// and refills when the side's last live ball has ended.
+// turns its cannon to aim (the human by dragging or tapping, the AI by itself, scoring the paths
+// of candidate aims through the gates), fires volleys or continuous fire, and refills when the
+// side's last live ball has ended.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class TextLabel3D;
 
 class Ball;
 class Multiplicator;
+class PercentAndBallPower;
 
 class Player : public engine::Component {
  public:
@@ -33,6 +35,13 @@ class Player : public engine::Component {
   static constexpr float kFreezeBudget = 15.0f;
   // Balls per second of the rewarded continuous boost.
   static constexpr float kBoostRate = 5.0f;
+  // The traced path of PathPower: its length budget, the step off the last point before each
+  // ray, the reach of each ray, the stand-off from a wall that was hit, and its longest run.
+  static constexpr float kPathBudget = 20.0f;
+  static constexpr float kPathStartOffset = 0.1f;
+  static constexpr float kPathRayLength = 10.0f;
+  static constexpr float kPathStandOff = 0.1f;
+  static constexpr int kPathMaxSegments = 101;
 
   engine::Ref<engine::ShapeRenderer> pointer;
   engine::Ref<engine::Node> pointerContainer;
@@ -91,9 +100,30 @@ class Player : public engine::Component {
   engine::Sequence LaunchBalls();
   engine::Sequence ContinuousShooting();
   engine::Sequence WaitBeforeShoot();
-  // The AI's turn. A stand-in that aims straight ahead and fires, until the AI's own aiming
-  // (path scoring and its adaptive strength) replaces it.
+  // The AI's turn: choose an aim (at random without gates, at one of its gates in the fixed
+  // mode, by scored candidates in the adaptive mode), turn to it, fire a volley, pause, and be
+  // ready again.
   engine::Sequence ShootSequence();
+  // The AI's aim in the continuous mode: a new random aim, turned to, then a pause, for as long
+  // as the match is on. Continuous fire shoots along wherever it points.
+  engine::Sequence IAChangeDirection();
+
+  // Scores a firing direction: the product of the powers of the shown gates crossed by the
+  // bouncing path a ball fired along `dir` would take (1 when it crosses none). Changes nothing.
+  int PathPower(engine::Vec3 dir) const;
+  // That path: from the spawn point, straight segments bouncing off walls like a ball (always
+  // toward the opponent), ending at the central bar, after kPathBudget units, or after
+  // kPathMaxSegments segments. Every point lies in the spawn point's plane.
+  std::vector<engine::Vec3> PreviewTrajectory(engine::Vec3 dir) const;
+  // The adaptive AI's search: `n` aims, one at random in each of n equal slices of the range
+  // (from +1 down to -1), each scored by PathPower; returned weakest first. Leaves the cannon
+  // turned to the last aim tried.
+  std::vector<PercentAndBallPower> ScoreCandidates(int n);
+  // Which of `n` sorted candidates the adaptive AI takes with the rating `elo`: its tens digit
+  // d gives ceil(d / 10 * n - 1), within [0, n - 1].
+  static int CandidateIndex(int elo, int n);
+  // How much shorter the adaptive AI's pause after a shot is: the rating's last digit / 20.
+  static float PaceFactor(int elo);
 
   // Balls per second of continuous fire at this moment.
   float ContinuousRate() const;
@@ -102,6 +132,9 @@ class Player : public engine::Component {
 
  private:
   int LevelBonus() const;
+  // The aim that points the cannon from this shooter at `target`, as a fraction of angleMax
+  // (not clamped).
+  float PercentToward(engine::Vec3 target) const;
   void AimAtScreenPoint(engine::Vec2 pixel);
   void SetAim(float percent);
   engine::Camera* GameCamera() const;
