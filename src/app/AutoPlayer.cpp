@@ -56,6 +56,10 @@ void AutoPlayer::update() {
   }
   GameManager* game = GameManager::instance.get();
   if (!game || !game->levelManager || !game->menuScript) return;
+  const MenuManager& menu = *game->menuScript;
+  // The end of a match: a loss opens the lose screen at once, a win waits for its last balls.
+  if (wasPlaying_ && !game->gameOn) ++(visible(menu.loseMenu) ? lost_ : won_);
+  wasPlaying_ = game->gameOn;
   const float dt = scene().time().unscaledDeltaTime();
   if (phase_ == Phase::Holding) {
     holdShot();
@@ -65,12 +69,16 @@ void AutoPlayer::update() {
     wait_ -= dt;
     return;
   }
-  const MenuManager& menu = *game->menuScript;
   const engine::Input& input = scene().input();
   const engine::Vec2 middle{input.screenWidth() * 0.5f, input.screenHeight() * 0.55f};
   if (!game->gameOn) {
     wait_ = 1.0f;
-    if (visible(menu.mainMenu)) {
+    if (visible(menu.mainMenu) && menu.upgradeBallMoneyButton && menu.upgradeBallMoneyButton->interactable() &&
+        menu.upgradeBallMoneyButton->node().activeInHierarchy()) {
+      // Coins enough for a bigger volley: buy it first.
+      tapUi(menu.upgradeBallMoneyButton->node());
+      ++upgrades_;
+    } else if (visible(menu.mainMenu)) {
       // A tap on the arena starts the match.
       tap(middle);
       ++matches_;

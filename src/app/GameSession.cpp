@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/AutoPlayer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SqliteStore.h"
@@ -68,6 +69,8 @@ GameSession::GameSession(const Options& options) {
   scene_->setStore(engine::SqliteStore::openInFolder(saves.string()));
   content_->loadGameScene(*scene_);
   if (options.addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
+  if (options.autoplay)
+    bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)));
 }
 
 GameSession::~GameSession() {
@@ -78,8 +81,13 @@ GameSession::~GameSession() {
 std::string GameSession::summary() const {
   const GameManager* gm = GameManager::instance.get();
   if (!gm) return "no game manager";
-  return "level " + std::to_string(gm->level) + ", coins " + std::to_string(gm->monay) + ", ball level " +
-         std::to_string(gm->ballLevel) + ", rating " + std::to_string(gm->elo);
+  std::string line = "level " + std::to_string(gm->level) + ", coins " + std::to_string(gm->monay) + ", ball level " +
+                     std::to_string(gm->ballLevel) + ", rating " + std::to_string(gm->elo);
+  if (const AutoPlayer* bot = bot_.get())
+    line += "; autoplay: " + std::to_string(bot->matchesStarted()) + " matches started, " +
+            std::to_string(bot->matchesWon()) + " won, " + std::to_string(bot->matchesLost()) + " lost, " +
+            std::to_string(bot->shots()) + " shots, " + std::to_string(bot->upgradesBought()) + " ball levels bought";
+  return line;
 }
 
 }  // namespace app

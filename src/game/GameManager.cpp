@@ -7,7 +7,6 @@
 #include "engine/Button.h"
 #include "engine/Collider2D.h"
 #include "engine/Fields.h"
-#include "engine/Haptics.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -17,6 +16,7 @@
 #include "shooters/Player.h"
 #include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
+#include "ui/HapticManager.h"
 #include "ui/MenuManager.h"
 #include "ui/SoundManager.h"
 
@@ -198,7 +198,8 @@ engine::Sequence GameManager::StartGame() {
   cameraScript->GoToGamePos();
   levelManager->GetNewMultiplicators(*levelManager->playerScript);
   levelManager->GetNewMultiplicators(*levelManager->iaScript);
-  // The opponent presentation of the adaptive mode is awaited here once it exists.
+  // The adaptive mode first shows the search for an opponent; neither side acts meanwhile.
+  if (AdaptiveAI) co_await menuScript->EnemySelection();
   gameOn = true;
   gameFinished = false;
   KelpraManager::sdk().OnGameStarted(std::to_string(level), std::nullopt);
@@ -213,7 +214,7 @@ void GameManager::GameWin() {
   level += 1;
   startSequence(WinSequence());
   store().setInt("Level", level);
-  scene().haptics().impact(engine::HapticStrength::Heavy);
+  HapticManager::Haptic(HapticForce::Heavy);
   ChangeMonay(prefScript->winGains);
   ChangeElo(prefScript->eloGain);
 }
@@ -228,8 +229,8 @@ engine::Sequence GameManager::WinSequence() {
 void GameManager::GameLose() {
   gameOn = false;
   menuScript->OpenLoseMenu();
-  scene().haptics().impact(engine::HapticStrength::Heavy);
-  ChangeMonay(static_cast<int>(std::floor(static_cast<float>(prefScript->winGains) * 0.5f)));
+  HapticManager::Haptic(HapticForce::Heavy);
+  ChangeMonay(static_cast<int>(std::floor(static_cast<double>(prefScript->winGains) * 0.5)));
   ChangeElo(prefScript->eloLoss);
   KelpraManager::sdk().OnGameFinished(false, 0, std::to_string(level), std::nullopt);
 }
