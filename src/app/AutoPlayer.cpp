@@ -49,6 +49,11 @@ void AutoPlayer::tapUi(const engine::Node& target) {
 }
 
 void AutoPlayer::update() {
+  // The end of a match: a loss opens the lose screen at once, a win waits for its last balls.
+  if (const GameManager* game = GameManager::instance.get(); game && game->menuScript) {
+    if (wasPlaying_ && !game->gameOn) ++(visible(game->menuScript->loseMenu) ? lost_ : won_);
+    wasPlaying_ = game->gameOn;
+  }
   if (releaseAt_) {
     scene().input().pointerUp(*releaseAt_);
     releaseAt_.reset();
@@ -57,9 +62,6 @@ void AutoPlayer::update() {
   GameManager* game = GameManager::instance.get();
   if (!game || !game->levelManager || !game->menuScript) return;
   const MenuManager& menu = *game->menuScript;
-  // The end of a match: a loss opens the lose screen at once, a win waits for its last balls.
-  if (wasPlaying_ && !game->gameOn) ++(visible(menu.loseMenu) ? lost_ : won_);
-  wasPlaying_ = game->gameOn;
   const float dt = scene().time().unscaledDeltaTime();
   if (phase_ == Phase::Holding) {
     holdShot();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "arena/LevelManager.h"
 #include "arena/Level.h"
 #include "engine/Button.h"
@@ -313,6 +314,27 @@ TEST(MatchFlow, WithTheAdaptiveAIThePresentationLeadsIntoTheMatch) {
   ASSERT_TRUE(runUntil(w, [&] { return w.game().gameOn; }, 240));
   EXPECT_EQ(w.sdk().count("OnGameStarted"), 1);
   EXPECT_TRUE(w.menu().gameMenu->activeSelf());
+}
+
+TEST(MatchFlow, TheBotContinuesAfterAWinAndAfterALossAndCountsBoth) {
+  GameWorld w;
+  auto* bot = w.scene().createNode("AutoPlayer")->addComponent<AutoPlayer>(4);
+  const auto nextMatch = [&](int number) {
+    ASSERT_TRUE(runUntil(w, [&] { return w.game().gameOn; }, 600));
+    EXPECT_EQ(bot->matchesStarted(), number);
+  };
+  nextMatch(1);
+  arena(w).MoveCentralBar(100);
+  arena(w).MoveCentralBar(1);  // at the AI's end: the win screen
+  ASSERT_TRUE(runUntil(w, [&] { return w.menu().winMenu->activeSelf(); }, 10));
+  nextMatch(2);
+  EXPECT_EQ(w.sdk().count("ShowInterstitial"), 1) << "through the continue button";
+  arena(w).MoveCentralBar(-100);
+  ASSERT_TRUE(w.menu().loseMenu->activeSelf());
+  nextMatch(3);
+  EXPECT_EQ(bot->matchesWon(), 1);
+  EXPECT_EQ(bot->matchesLost(), 1);
+  EXPECT_EQ(w.game().level, 2);
 }
 
 }  // namespace
