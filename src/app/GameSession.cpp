@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/AutoPlayer.h"
@@ -47,7 +48,7 @@ std::filesystem::path GameSession::findDataRoot() {
   for (const auto& c : candidates)
     if (hasGameScene(c)) return c;
   std::string tried;
-  for (const auto& c : candidates) tried += " " + c.string();
+  for (const auto& c : candidates) tried.append(" ").append(c.string());
   throw std::runtime_error("cannot find the game's data folder (set TUGSHOT_DATA); tried:" + tried);
 }
 
@@ -81,13 +82,15 @@ GameSession::~GameSession() {
 std::string GameSession::summary() const {
   const GameManager* gm = GameManager::instance.get();
   if (!gm) return "no game manager";
-  std::string line = "level " + std::to_string(gm->level) + ", coins " + std::to_string(gm->monay) + ", ball level " +
-                     std::to_string(gm->ballLevel) + ", rating " + std::to_string(gm->elo);
+  // A stream rather than string concatenation, which trips a false warning in the optimiser.
+  std::ostringstream line;
+  line << "level " << gm->level << ", coins " << gm->monay << ", ball level " << gm->ballLevel << ", rating "
+       << gm->elo;
   if (const AutoPlayer* bot = bot_.get())
-    line += "; autoplay: " + std::to_string(bot->matchesStarted()) + " matches started, " +
-            std::to_string(bot->matchesWon()) + " won, " + std::to_string(bot->matchesLost()) + " lost, " +
-            std::to_string(bot->shots()) + " shots, " + std::to_string(bot->upgradesBought()) + " ball levels bought";
-  return line;
+    line << "; autoplay: " << bot->matchesStarted() << " matches started, " << bot->matchesWon() << " won, "
+         << bot->matchesLost() << " lost, " << bot->shots() << " shots, " << bot->upgradesBought()
+         << " ball levels bought";
+  return line.str();
 }
 
 }  // namespace app
