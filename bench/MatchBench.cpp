@@ -1,8 +1,8 @@
 // A whole match played headless as fast as the machine allows: the real game scene, the autoplay
 // bot on the human's side from the start tap to the outcome. Loading the scene is left out of the
 // timing. The "game_seconds" rate is the match's game time per second of wall time, the speed of
-// a headless run as a multiple of real time. A saved ball level of 12 gives the bot volleys big
-// enough to end a match in about a minute of game time while the arena's gates are still plain.
+// a headless run as a multiple of real time. The argument is the saved ball level: 0 for a new
+// player, 12 for volleys of 15 balls (more balls in flight, shorter matches).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,7 +55,7 @@ void BM_WholeMatch(benchmark::State& state) {
   state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);
   state.counters["unfinished"] = benchmark::Counter(unfinished, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_WholeMatch)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WholeMatch)->Arg(0)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
