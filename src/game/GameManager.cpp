@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "arena/Level.h"
 #include "arena/LevelManager.h"
 #include "engine/Button.h"
 #include "engine/Collider2D.h"
@@ -256,7 +257,12 @@ engine::Sequence GameManager::ShowLastChanceRV() {
 
 void GameManager::ShowMultiRV() {
   multiRVShowed = true;
-  // The bubble arrives with its own work; until then the offer is only marked as made.
+  // The bubble is not built yet and the tuning constants name no template for it: until they do,
+  // the offer is only marked as made.
+  if (!prefScript->bubbleRVPrefab || !levelManager->actualLevel) return;
+  engine::Node* bubble = prefScript->bubbleRVPrefab.instantiate(levelManager->actualLevel->node());
+  bubbleGameobject = engine::Ref<BubbleRV>(bubble->getComponent<BubbleRV>());
+  if (bubbleGameobject) bubbleGameobject->Initialisation();
 }
 
 void GameManager::FreezeAI() {

@@ -20,6 +20,7 @@
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
+#include "ui/BubbleRV.h"
 #include "ui/MenuManager.h"
 
 namespace {
@@ -314,6 +315,22 @@ TEST(MatchFlow, WithTheAdaptiveAIThePresentationLeadsIntoTheMatch) {
   ASSERT_TRUE(runUntil(w, [&] { return w.game().gameOn; }, 240));
   EXPECT_EQ(w.sdk().count("OnGameStarted"), 1);
   EXPECT_TRUE(w.menu().gameMenu->activeSelf());
+}
+
+TEST(MatchFlow, TheBubbleOfferIsMadeOnceAMatchAfterTheMiddleOfTheMatch) {
+  GameWorld w;
+  GameManager& gm = w.game();
+  gm.packRV = true;
+  gm.middleGameTime = 2;
+  startMatch(w);
+  w.world().stepSeconds(1.3);
+  EXPECT_FALSE(gm.multiRVShowed);
+  w.world().stepSeconds(0.3);
+  EXPECT_TRUE(gm.multiRVShowed);
+  EXPECT_FALSE(gm.bubbleGameobject) << "no bubble template yet: the offer is only marked";
+  arena(w).MoveCentralBar(-100);
+  w.tapNode(kLoseRestart);
+  EXPECT_FALSE(gm.multiRVShowed) << "cleared for the next match";
 }
 
 TEST(MatchFlow, TheBotContinuesAfterAWinAndAfterALossAndCountsBoth) {
