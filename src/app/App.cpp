@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/AutoPlayer.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
@@ -47,7 +46,6 @@ int run(int argc, char** argv) {
       return 0;
     }
     GameSession session(options);
-    if (options.autoplay) session.scene().createNode("AutoPlayer")->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)));
     if (!options.headless) {
       WindowSettings window;
       window.screenshotPath = options.screenshot;

@@ -49,6 +49,11 @@ void AutoPlayer::tapUi(const engine::Node& target) {
 }
 
 void AutoPlayer::update() {
+  // The end of a match: a loss opens the lose screen at once, a win waits for its last balls.
+  if (const GameManager* game = GameManager::instance.get(); game && game->menuScript) {
+    if (wasPlaying_ && !game->gameOn) ++(visible(game->menuScript->loseMenu) ? lost_ : won_);
+    wasPlaying_ = game->gameOn;
+  }
   if (releaseAt_) {
     scene().input().pointerUp(*releaseAt_);
     releaseAt_.reset();
@@ -56,6 +61,7 @@ void AutoPlayer::update() {
   }
   GameManager* game = GameManager::instance.get();
   if (!game || !game->levelManager || !game->menuScript) return;
+  const MenuManager& menu = *game->menuScript;
   const float dt = scene().time().unscaledDeltaTime();
   if (phase_ == Phase::Holding) {
     holdShot();
@@ -65,12 +71,16 @@ void AutoPlayer::update() {
     wait_ -= dt;
     return;
   }
-  const MenuManager& menu = *game->menuScript;
   const engine::Input& input = scene().input();
   const engine::Vec2 middle{input.screenWidth() * 0.5f, input.screenHeight() * 0.55f};
   if (!game->gameOn) {
     wait_ = 1.0f;
-    if (visible(menu.mainMenu)) {
+    if (visible(menu.mainMenu) && menu.upgradeBallMoneyButton && menu.upgradeBallMoneyButton->interactable() &&
+        menu.upgradeBallMoneyButton->node().activeInHierarchy()) {
+      // Coins enough for a bigger volley: buy it first.
+      tapUi(menu.upgradeBallMoneyButton->node());
+      ++upgrades_;
+    } else if (visible(menu.mainMenu)) {
       // A tap on the arena starts the match.
       tap(middle);
       ++matches_;

@@ -1,7 +1,9 @@
 #pragma once
 // A bot that plays the human's side the way a person would, through the same pointer input:
 // it taps to start a match, drags to turn the cannon toward a gate or the central bar, lets go
-// to fire, and taps its way through the end-of-match screens to the next match.
+// to fire, buys a bigger volley on the main screen whenever it can afford one, and taps its way
+// through the end-of-match screens (the win screen's continue, the lose screen's restart) to the
+// next match.
 #include <cstdint>
 #include <optional>
 
@@ -15,9 +17,12 @@ class AutoPlayer : public engine::Component {
 
   void update() override;
 
-  // Shots fired and matches started so far, for reports.
+  // Shots fired, matches started, won and lost and ball levels bought so far, for reports.
   int shots() const { return shots_; }
   int matchesStarted() const { return matches_; }
+  int matchesWon() const { return won_; }
+  int matchesLost() const { return lost_; }
+  int upgradesBought() const { return upgrades_; }
 
  private:
   enum class Phase { Idle, Holding, Thinking };
@@ -38,4 +43,8 @@ class AutoPlayer : public engine::Component {
   std::optional<engine::Vec2> releaseAt_;  // a tap's release, fed on the next frame
   int shots_ = 0;
   int matches_ = 0;
+  int won_ = 0;
+  int lost_ = 0;
+  int upgrades_ = 0;
+  bool wasPlaying_ = false;
 };

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
+#include "app/AutoPlayer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SqliteStore.h"
@@ -46,7 +48,7 @@ std::filesystem::path GameSession::findDataRoot() {
   for (const auto& c : candidates)
     if (hasGameScene(c)) return c;
   std::string tried;
-  for (const auto& c : candidates) tried += " " + c.string();
+  for (const auto& c : candidates) tried.append(" ").append(c.string());
   throw std::runtime_error("cannot find the game's data folder (set TUGSHOT_DATA); tried:" + tried);
 }
 
@@ -70,6 +72,8 @@ GameSession::GameSession(const Options& options) {
   // The debug cohort buttons restart the game scene with the stored cohort.
   KelpraManager::setSceneReloader([this] { content_->reloadGameScene(*scene_); });
   if (options.addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
+  if (options.autoplay)
+    bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)));
 }
 
 GameSession::~GameSession() {
@@ -81,8 +85,15 @@ GameSession::~GameSession() {
 std::string GameSession::summary() const {
   const GameManager* gm = GameManager::instance.get();
   if (!gm) return "no game manager";
-  return "level " + std::to_string(gm->level) + ", coins " + std::to_string(gm->monay) + ", ball level " +
-         std::to_string(gm->ballLevel) + ", rating " + std::to_string(gm->elo);
+  // A stream rather than string concatenation, which trips a false warning in the optimiser.
+  std::ostringstream line;
+  line << "level " << gm->level << ", coins " << gm->monay << ", ball level " << gm->ballLevel << ", rating "
+       << gm->elo;
+  if (const AutoPlayer* bot = bot_.get())
+    line << "; autoplay: " << bot->matchesStarted() << " matches started, " << bot->matchesWon() << " won, "
+         << bot->matchesLost() << " lost, " << bot->shots() << " shots, " << bot->upgradesBought()
+         << " ball levels bought";
+  return line.str();
 }
 
 }  // namespace app

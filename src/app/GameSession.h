@@ -1,15 +1,17 @@
 #pragma once
 // One run of the game as the program starts it: finds the data folder, opens the player's store
-// in the saves folder, sets up the publisher services, loads the game scene. Owns all of it, in
-// the order that lets the scene go first.
+// in the saves folder, sets up the publisher services, loads the game scene and, with --autoplay,
+// adds the bot. Owns all of it, in the order that lets the scene go first.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/Options.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/SceneRenderer.h"
 
+class AutoPlayer;
 class GameContent;
 
 namespace app {
@@ -22,7 +24,8 @@ class GameSession {
 
   engine::Scene& scene() { return *scene_; }
   engine::SceneRenderer& renderer() { return renderer_; }
-  // A line describing the player's state, printed at the end of a headless run.
+  // A line describing the player's state (and, with the bot, the matches it played), printed at
+  // the end of a headless run.
   std::string summary() const;
 
   // The game's data folder: $TUGSHOT_DATA, next to the program, installed, or the source tree.
@@ -34,6 +37,7 @@ class GameSession {
   std::unique_ptr<GameContent> content_;
   engine::SceneRenderer renderer_;
   std::unique_ptr<engine::Scene> scene_;
+  engine::Ref<AutoPlayer> bot_;
 };
 
 }  // namespace app

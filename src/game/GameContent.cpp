@@ -17,11 +17,13 @@
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
 #include "ui/SoundManager.h"
+#include "ui/WinContinueButton.h"
 
 namespace {
 
 void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<GameManager>("GameManager");
+  types.registerType<WinContinueButton>("WinContinueButton");
   types.registerType<PrefAndConst>("PrefAndConst");
   types.registerType<LevelManager>("LevelManager");
   types.registerType<Level>("Level");

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "arena/Level.h"
 #include "arena/LevelManager.h"
 #include "engine/Button.h"
 #include "engine/Collider2D.h"
 #include "engine/Fields.h"
-#include "engine/Haptics.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -17,6 +17,7 @@
 #include "shooters/Player.h"
 #include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
+#include "ui/HapticManager.h"
 #include "ui/MenuManager.h"
 #include "ui/SoundManager.h"
 
@@ -198,7 +199,8 @@ engine::Sequence GameManager::StartGame() {
   cameraScript->GoToGamePos();
   levelManager->GetNewMultiplicators(*levelManager->playerScript);
   levelManager->GetNewMultiplicators(*levelManager->iaScript);
-  // The opponent presentation of the adaptive mode is awaited here once it exists.
+  // The adaptive mode first shows the search for an opponent; neither side acts meanwhile.
+  if (AdaptiveAI) co_await menuScript->EnemySelection();
   gameOn = true;
   gameFinished = false;
   KelpraManager::sdk().OnGameStarted(std::to_string(level), std::nullopt);
@@ -213,7 +215,7 @@ void GameManager::GameWin() {
   level += 1;
   startSequence(WinSequence());
   store().setInt("Level", level);
-  scene().haptics().impact(engine::HapticStrength::Heavy);
+  HapticManager::Haptic(HapticForce::Heavy);
   ChangeMonay(prefScript->winGains);
   ChangeElo(prefScript->eloGain);
 }
@@ -228,8 +230,8 @@ engine::Sequence GameManager::WinSequence() {
 void GameManager::GameLose() {
   gameOn = false;
   menuScript->OpenLoseMenu();
-  scene().haptics().impact(engine::HapticStrength::Heavy);
-  ChangeMonay(static_cast<int>(std::floor(static_cast<float>(prefScript->winGains) * 0.5f)));
+  HapticManager::Haptic(HapticForce::Heavy);
+  ChangeMonay(static_cast<int>(std::floor(static_cast<double>(prefScript->winGains) * 0.5)));
   ChangeElo(prefScript->eloLoss);
   KelpraManager::sdk().OnGameFinished(false, 0, std::to_string(level), std::nullopt);
 }
@@ -255,7 +257,12 @@ engine::Sequence GameManager::ShowLastChanceRV() {
 
 void GameManager::ShowMultiRV() {
   multiRVShowed = true;
-  // The bubble arrives with its own work; until then the offer is only marked as made.
+  // The bubble is not built yet and the tuning constants name no template for it: until they do,
+  // the offer is only marked as made.
+  if (!prefScript->bubbleRVPrefab || !levelManager->actualLevel) return;
+  engine::Node* bubble = prefScript->bubbleRVPrefab.instantiate(levelManager->actualLevel->node());
+  bubbleGameobject = engine::Ref<BubbleRV>(bubble->getComponent<BubbleRV>());
+  if (bubbleGameobject) bubbleGameobject->Initialisation();
 }
 
 void GameManager::FreezeAI() {

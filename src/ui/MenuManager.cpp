@@ -175,6 +175,8 @@ engine::Sequence MenuManager::PopupNewBall() {
   co_await engine::wait(2);
 }
 
+engine::Sequence MenuManager::EnemySelection() { co_return; }
+
 void MenuManager::Haptic() {
   GameManager& gm = game();
   gm.hapticActived = !gm.hapticActived;

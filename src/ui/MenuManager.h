@@ -67,6 +67,9 @@ class MenuManager : public engine::Component {
   void GainMultiplied();
   void UpdateBallUpgrade();
   engine::Sequence PopupNewBall();
+  // The search for an opponent shown before an adaptive match; the match starts when it ends.
+  // Empty until the opponent presentation is built: it ends at once.
+  engine::Sequence EnemySelection();
 
  private:
   engine::Ref<engine::Button> haptic;
