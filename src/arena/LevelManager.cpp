@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "arena/Level.h"
+#include "arena/Multiplicator.h"
 #include "engine/Collider2D.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/ShapeRenderer.h"
 #include "game/GameManager.h"
+#include "game/PrefAndConst.h"
 #include "shooters/Player.h"
 
 namespace {
@@ -120,4 +123,59 @@ void LevelManager::CheckGameCondition() {
   const float y = centralBar->node().position().y;
   if (y < yOf(playerScript->filet)) game.GameLose();
   if (y > yOf(iaScript->filet)) game.GameWin();
+}
+
+void LevelManager::GetNewMultiplicators(Player& target) {
+  if (!actualLevel) return;
+  GameManager& game = *GameManager::instance;
+  const std::vector<MultiplicatorPalier>& tiers = game.prefScript->mutiplicatorsData;
+  const int topTier = static_cast<int>(tiers.size()) - 1;
+  engine::Random& random = engine::Random::shared();
+  std::vector<MultiplicatorLine>& lines = actualLevel->allLinesMultiplicator;
+  std::vector<int>& bag = target.multiplicatorAvaible;
+  const bool human = !target.isIA;
+
+  // A line belongs to the side of the bar it lies on; a line at the bar's height to neither.
+  const float bar = RoundHeight(centralBar->node().position().y);
+  const float shooter = target.node().position().y;
+  const auto onSide = [&](const MultiplicatorLine& line) {
+    return (line.heigh > bar && shooter > bar) || (line.heigh < bar && shooter < bar);
+  };
+
+  for (const MultiplicatorLine& line : lines)
+    if (onSide(line))
+      for (const engine::Ref<Multiplicator>& gate : line.multiplicators) gate->DeactivateMultiplicator(false);
+
+  std::vector<engine::Ref<Multiplicator>> placed;
+  bool mysteryPlaced = false;
+  bool skip = false;
+  for (std::size_t c = 0; c < lines.size(); ++c) {
+    if (lines[c].multiplicators.empty()) continue;
+    // The random start: line 0 or line 1 first, so the pattern of lines differs between calls.
+    if (c == 0) c = static_cast<std::size_t>(random.range(0, 2));
+    if (c >= lines.size() || lines[c].multiplicators.empty()) continue;  // a layout the checks refuse
+    const MultiplicatorLine& line = lines[c];
+    if (!onSide(line)) continue;
+    if (!skip) {
+      Multiplicator& gate = *line.multiplicators[random.range(0, static_cast<int>(line.multiplicators.size()))];
+      if (bag.empty())
+        for (int i = 0; i <= topTier; ++i) bag.insert(bag.end(), human ? tiers[i].weightPlayer : tiers[i].weightIA, i);
+      const int k = random.range(0, static_cast<int>(bag.size()));
+      gate.SetValue(human && game.massivMultiplier ? topTier : bag[k]);
+      bag.erase(bag.begin() + k);
+      gate.ActivateMultiplicator();
+      placed.emplace_back(&gate);
+      if (game.newLD && human && !mysteryPlaced && random.range(0, 2) == 0) {
+        if (gate.mystery) gate.mystery->setActive(true);
+        mysteryPlaced = true;
+        if (random.range(0, 2) == 0) gate.SetValue(topTier);
+      }
+    }
+    skip = !skip;
+  }
+
+  if (placed.empty()) return;
+  target.multiplicatorOnSide = placed;
+  // The comeback rule: a side squeezed to three gates or fewer gets one top-tier gate.
+  if (human && placed.size() <= 3) placed[0]->SetValue(topTier);
 }

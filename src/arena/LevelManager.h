@@ -41,7 +41,12 @@ class LevelManager : public engine::Component {
   void MoveCentralBar(float value);
   // The win/lose test: strictly past the human's net loses, strictly past the AI's net wins.
   void CheckGameCondition();
-  void GetNewMultiplicators(Player&) {}
+  // Renews the shown gates of `target`'s side (the lines between its shooter and the bar): hides
+  // them, then shows one gate on every other such line, lowest first, each with a tier drawn
+  // from the side's weighted bag. The human's side gets the top tier under the massive
+  // multiplier, at most one mystery gate with newLD, and the top tier on its first gate when
+  // it has three gates or fewer.
+  void GetNewMultiplicators(Player& target);
 
   // The template index a level number uses.
   int TemplateIndexFor(int level) const;

@@ -1,18 +1,36 @@
 #include "arena/Multiplicator.h"
 
+#include <cmath>
+
+#include "arena/Level.h"
+#include "arena/LevelManager.h"
 #include "engine/Collider2D.h"
 #include "engine/Fields.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ParticleBurst.h"
 #include "engine/Scene.h"
 #include "engine/ShapeRenderer.h"
+#include "engine/TemplateRef.h"
 #include "engine/TextLabel3D.h"
 #include "engine/TweenManager.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
+#include "shooters/Ball.h"
+#include "shooters/Player.h"
 
 namespace {
+
 constexpr float kScaleSeconds = 0.25f;
+
+// `v` turned clockwise by `degrees`, seen with x to the right and y up.
+engine::Vec2 turnedClockwise(engine::Vec2 v, float degrees) {
+  const float a = degrees * engine::kDegToRad;
+  const float c = std::cos(a), s = std::sin(a);
+  return {v.x * c + v.y * s, -v.x * s + v.y * c};
 }
+
+}  // namespace
 
 void Multiplicator::describe(engine::Fields& f) {
   f.ref("skin", skin);
@@ -59,4 +77,65 @@ void Multiplicator::SetValue(int value) {
   if (skin && tier.material) skin->material() = *tier.material;
   power = tier.ballAdded;
   valueText->setText("x" + std::to_string(power + 1));
+}
+
+void Multiplicator::ShowX10Fx() {
+  if (multiX10Fx) multiX10Fx->setActive(true);
+}
+
+void Multiplicator::onTriggerEnter(engine::Collider2D& other) {
+  if (!other.node().compareTag("Ball")) return;
+  Ball* ball = other.node().getComponent<Ball>();
+  if (!ball) return;
+  if (ball->immuneMultiplicatorTimer <= 0 && !ball->HasUsed(*this)) {
+    // Listed first, so the balls added next inherit this gate and pass it without effect.
+    ball->ContactMultiplicator(*this);
+    AddBalls(*ball);
+  }
+  if (mystery && mystery->activeInHierarchy()) RevealMystery();
+}
+
+void Multiplicator::AddBalls(Ball& origin) {
+  const PrefAndConst& pref = *GameManager::instance->prefScript;
+  Player& owner = *origin.parentScript;
+  const engine::Vec2 d = origin.direction;
+  const float len = glm::length(d);
+  // The heading turned a quarter clockwise: the side the first added ball turns to.
+  const engine::Vec2 q = len > 0 ? engine::Vec2(d.y, -d.x) / len : engine::Vec2(0, 0);
+  const engine::Vec3 p = origin.node().position();
+  for (int k = 0; k < power; ++k) {
+    if (owner.ballContainer->childCount() > pref.maxBallsPerPlayer) {
+      engine::Log::info("Too much balls");
+      break;
+    }
+    const float side = k % 2 == 0 ? 1.0f : -1.0f;
+    const float rank = static_cast<float>(k / 2 + 1);
+    const engine::Vec2 dir = turnedClockwise(d, side * rank * pref.anglePerBall);
+    const engine::Vec2 shift = q * (side * rank * pref.ballDecal);
+    Ball& added = owner.CreateBall({p.x + shift.x, p.y + shift.y, p.z}, {dir.x, dir.y, 0});
+    added.accelerationTimer = pref.TimeAddedSpeed;
+    added.power = origin.power;
+    added.multiplicatorUsed.insert(added.multiplicatorUsed.end(), origin.multiplicatorUsed.begin(),
+                                   origin.multiplicatorUsed.end());
+  }
+
+  engine::Node* fx = PlayEffect(pref.multiFx);
+  if (!fx || fx->childCount() == 0) return;
+  const MultiplicatorPalier& tier = pref.mutiplicatorsData.at(id);
+  // The tier's colour, opaque: the gates themselves are translucent, the sparks are not.
+  if (auto* burst = fx->child(0)->getComponent<engine::ParticleBurst>(); burst && tier.material)
+    burst->settings().colors = {tier.material->color.withAlpha(1)};
+}
+
+void Multiplicator::RevealMystery() {
+  PlayEffect(GameManager::instance->prefScript->mysteryRevelationFx);
+  mystery->setActive(false);
+}
+
+engine::Node* Multiplicator::PlayEffect(const engine::TemplateRef& fx) {
+  if (!fx) return nullptr;
+  const LevelManager* levels = GameManager::instance->levelManager.get();
+  engine::Node* made = levels && levels->actualLevel ? fx.instantiate(levels->actualLevel->node()) : fx.instantiate(scene());
+  made->setPosition(node().position());
+  return made;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A multiplier gate: a trigger area on one of a level's gate lines with its "x" value label.
-// This holds what the layout needs of a gate: hiding and showing it (its scale, tweened under
-// "MultiScale" + the node's number, and its trigger switched at once) and taking a tier.
-// What a gate does to the balls that cross it comes with the gate work.
+// A shown gate adds `power` balls next to every ball that crosses it, fanned out around the
+// ball's heading, so that one ball becomes power + 1. A gate acts on a ball at most once, and
+// the balls it adds carry the gates their origin has passed, so they pass those without effect.
+// Hidden gates are shrunk to nothing with their trigger off; a mystery gate hides its value
+// under a cover until the first ball enters it.
 #include <string>
 
 #include "engine/Component.h"
@@ -12,8 +14,11 @@ namespace engine {
 class Collider2D;
 class Node;
 class ShapeRenderer;
+class TemplateRef;
 class TextLabel3D;
 }  // namespace engine
+
+class Ball;
 
 class Multiplicator : public engine::Component {
  public:
@@ -36,7 +41,21 @@ class Multiplicator : public engine::Component {
   void ActivateMultiplicator();
   // Gives the gate the tier `value` of the tuning table: its material, power and label.
   void SetValue(int value);
+  // Adds this gate's balls around `origin` (through its shooter, up to the side's live-ball
+  // cap) and plays the burst effect in the tier's colour.
+  void AddBalls(Ball& origin);
+  // The ten-times effect of the massive-multiplier boost.
+  void ShowX10Fx();
+
+  // A ball entering the trigger: multiplied unless immune or already passed here; a mystery
+  // gate is revealed by any ball.
+  void onTriggerEnter(engine::Collider2D& other) override;
 
   // The tween id of this gate's scale changes.
   std::string scaleTweenId() const;
+
+ private:
+  void RevealMystery();
+  // A copy of `fx` under the current level (or the scene without one) at the gate's position.
+  engine::Node* PlayEffect(const engine::TemplateRef& fx);
 };

@@ -5,6 +5,7 @@
 
 #include "arena/Level.h"
 #include "arena/LevelManager.h"
+#include "arena/Multiplicator.h"
 #include "engine/Button.h"
 #include "engine/Collider2D.h"
 #include "engine/Fields.h"
@@ -273,7 +274,12 @@ void GameManager::FreezeAI() {
 
 void GameManager::MassiveMultiplier() {
   massivMultiplier = true;
-  // Re-tiering the gates already on the human's side comes with the gates.
+  const int topTier = static_cast<int>(prefScript->mutiplicatorsData.size()) - 1;
+  for (const engine::Ref<Multiplicator>& gate : levelManager->playerScript->multiplicatorOnSide) {
+    if (!gate) continue;  // a gate of an earlier level instance
+    gate->SetValue(topTier);
+    gate->ShowX10Fx();
+  }
 }
 
 void GameManager::ActivateContinuousOnce() {

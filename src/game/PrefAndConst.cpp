@@ -1,5 +1,6 @@
 #include "game/PrefAndConst.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/EventSystem.h"
@@ -48,6 +49,15 @@ void PrefAndConst::describe(engine::Fields& f) {
   f.check("directionCheckNumber", directionCheckNumber >= 1, "must be at least 1");
   f.check("defaulFixedDeltaTime", defaulFixedDeltaTime > 0, "must be above 0");
   f.check("mutiplicatorsData", !mutiplicatorsData.empty(), "needs at least one tier");
+  // Each side's tier bag is refilled from its weights: a refill must put something in it.
+  const auto someWeight = [this](int MultiplicatorPalier::*weight) {
+    return std::any_of(mutiplicatorsData.begin(), mutiplicatorsData.end(),
+                       [weight](const MultiplicatorPalier& tier) { return tier.*weight > 0; });
+  };
+  f.check("mutiplicatorsData", [&] { return mutiplicatorsData.empty() || someWeight(&MultiplicatorPalier::weightPlayer); },
+          "needs a tier with weightPlayer above 0 (the human's tier bag is refilled from them)");
+  f.check("mutiplicatorsData", [&] { return mutiplicatorsData.empty() || someWeight(&MultiplicatorPalier::weightIA); },
+          "needs a tier with weightIA above 0 (the AI's tier bag is refilled from them)");
   f.check("hapticS", hapticS.size() >= 2, "needs two sprites: haptics on, haptics off");
   f.check("allPlayerNames", !allPlayerNames.empty(), "must not be empty");
   f.check("flags", [this] { return flags && flags->size() > 250; },

@@ -78,6 +78,16 @@ TEST(ArenaData, EachFaultFailsTheLoadWithItsLine) {
       {"camera pose without a view",
        [](json& s) { firstFields(nodeAt(s, {"CameraManager"}))["cameraDataInGame"]["startFov"] = 0; },
        "/CameraManager: CameraManager.cameraDataInGame.startFov: must be between 0 and 180 degrees"},
+      {"no human tier weight",
+       [](json& s) {
+         for (json& tier : firstFields(nodeAt(s, {"PrefAndConst"}))["mutiplicatorsData"]) tier["weightPlayer"] = 0;
+       },
+       "/PrefAndConst: PrefAndConst.mutiplicatorsData: needs a tier with weightPlayer above 0"},
+      {"no AI tier weight",
+       [](json& s) {
+         for (json& tier : firstFields(nodeAt(s, {"PrefAndConst"}))["mutiplicatorsData"]) tier["weightIA"] = 0;
+       },
+       "/PrefAndConst: PrefAndConst.mutiplicatorsData: needs a tier with weightIA above 0"},
   };
   for (const Case& c : cases) {
     const std::string error = loadWith(c.edit);

@@ -9,6 +9,7 @@
 #include "arena/Level.h"
 #include "arena/LevelManager.h"
 #include "arena/Multiplicator.h"
+#include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/FontLibrary.h"
 #include "engine/Node.h"
@@ -88,6 +89,35 @@ TEST(ArenaPicture, ShownGatesShowTheirTierColourAndLabel) {
     for (float dx = -0.3f; dx <= 0.3f && !label; dx += 0.02f) label = white(shot.at(c + Vec3(dx, 0, 0)));
     EXPECT_TRUE(label) << gate->node().path();
   }
+}
+
+TEST(ArenaPicture, AMysteryCoverHidesTheValueAndTheBoostGlowsAroundTheGate) {
+  support::GameWorld w;
+  w.tapEmpty();
+  w.world().stepSeconds(0.5);
+  Level& level = *w.game().levelManager->actualLevel;
+  const int top = static_cast<int>(w.pref().mutiplicatorsData.size()) - 1;
+  Multiplicator& covered = *level.allLinesMultiplicator[1].multiplicators[0];
+  Multiplicator& boosted = *level.allLinesMultiplicator[3].multiplicators[0];
+  for (Multiplicator* gate : {&covered, &boosted}) {
+    gate->SetValue(top);
+    gate->ActivateMultiplicator();
+  }
+  covered.mystery->setActive(true);
+  boosted.ShowX10Fx();
+  w.world().stepSeconds(0.5);
+  Shot shot(w);
+  shot.take("arena-mystery-and-boost");
+  const Vec3 c = covered.node().position();
+  for (float dx = -0.3f; dx <= 0.3f; dx += 0.02f) {
+    const Color seen = shot.at(c + Vec3(dx, 0, 0));
+    EXPECT_FALSE(white(seen)) << "the value shows through the cover at " << dx;
+  }
+  // The glow: warm yellow just past the gate's end and its rim, where the floor would show otherwise.
+  const auto* box = dynamic_cast<const engine::BoxCollider2D*>(boosted.colid.get());
+  ASSERT_NE(box, nullptr);
+  const Color glow = shot.at(boosted.node().position() + Vec3(-box->size().x / 2 - 0.13f, 0, 0));
+  EXPECT_TRUE(glow.r > 0.6f && glow.g > 0.5f && glow.b < 0.5f) << rgb(glow);
 }
 
 }  // namespace
