@@ -76,7 +76,9 @@ void Multiplicator::SetValue(int value) {
   id = value;
   if (skin && tier.material) skin->material() = *tier.material;
   power = tier.ballAdded;
-  valueText->setText("x" + std::to_string(power + 1));
+  std::string label = "x";  // appended, not concatenated: g++ 12 warns falsely on "x" + string
+  label += std::to_string(power + 1);
+  valueText->setText(std::move(label));
 }
 
 void Multiplicator::ShowX10Fx() {

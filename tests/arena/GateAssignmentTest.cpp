@@ -19,6 +19,7 @@
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
+#include "support/Join.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST(GateAssignment, MatchStartShowsGatesOnBothHalvesAndKeyMTopsTheHumansWithThe
   EXPECT_TRUE(w.game().massivMultiplier);
   for (Multiplicator* gate : onSide(human(w))) {
     EXPECT_EQ(gate->id, topTier(w));
-    EXPECT_EQ(gate->valueText->text(), "x" + std::to_string(w.pref().mutiplicatorsData.back().ballAdded + 1));
+    EXPECT_EQ(gate->valueText->text(), support::join("x", std::to_string(w.pref().mutiplicatorsData.back().ballAdded + 1)));
     EXPECT_TRUE(gate->multiX10Fx->activeInHierarchy());
   }
   for (Multiplicator* gate : onSide(ia(w))) EXPECT_FALSE(gate->multiX10Fx->activeSelf());

@@ -26,6 +26,7 @@
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
+#include "support/Join.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(Gate, ATierGivesItsMaterialPowerAndLabel) {
     gate.SetValue(i);
     EXPECT_EQ(gate.id, i);
     EXPECT_EQ(gate.power, tiers[i].ballAdded);
-    EXPECT_EQ(gate.valueText->text(), "x" + std::to_string(tiers[i].ballAdded + 1));
+    EXPECT_EQ(gate.valueText->text(), support::join("x", std::to_string(tiers[i].ballAdded + 1)));
     EXPECT_EQ(gate.skin->material().color, tiers[i].material->color);
   }
 }
@@ -230,7 +231,7 @@ TEST(GateCrossing, EveryTierAddsItsBallsAndBurstsInItsColourEvenX1) {
     SCOPED_TRACE(testing::Message() << "tier " << i);
     human(w).RestartForGame();
     gate.SetValue(i);
-    EXPECT_EQ(gate.valueText->text(), "x" + std::to_string(tiers[i].ballAdded + 1));
+    EXPECT_EQ(gate.valueText->text(), support::join("x", std::to_string(tiers[i].ballAdded + 1)));
     const int before = effectsNamed(w, "MultiFx");
     gate.AddBalls(human(w).CreateBall({0, -2, 0}, {0, 1, 0}));
     EXPECT_EQ(balls(human(w)).size(), 1u + tiers[i].ballAdded);

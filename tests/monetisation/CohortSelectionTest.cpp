@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "monetisation/KelpraManager.h"
 #include "support/GameWorld.h"
+#include "support/Join.h"
 #include "ui/MenuManager.h"
 
 namespace {
@@ -36,12 +37,12 @@ TEST(CohortSelection, TheSdkCohortSwitchesItsFeatureAndPacing) {
 
 TEST(CohortSelection, AnyOtherTextOrAStoredCohortChangesNothingOutsideDebugMode) {
   GameWorld w([](engine::MemoryStore& s) { s.setInt("Cohort", 1); },
-              [](FakePublisherSdk& sdk) { sdk.cohort = "1"; });
+              [](FakePublisherSdk& sdk) { sdk.cohort = "07"; });
   const GameManager& gm = w.game();
   EXPECT_FALSE(gm.continuousShooting || gm.packRV || gm.AdaptiveAI || gm.newLD || gm.RVClearer);
   EXPECT_EQ(w.sdk().count("GetPlayerCohort"), 5) << "asked afresh for each comparison";
   for (int i = 0; i < 6; ++i)
-    EXPECT_FALSE(w.node("/Canvas/CohortButtons/Cohort" + std::to_string(i)).activeSelf()) << i;
+    EXPECT_FALSE(w.node(support::join("/Canvas/CohortButtons/Cohort", std::to_string(i))).activeSelf()) << i;
 }
 
 TEST(CohortSelection, TheDebugButtonsStoreTheirCohortAndReloadTheScene) {
