@@ -107,7 +107,7 @@ void Multiplicator::AddBalls(Ball& origin) {
   const engine::Vec3 p = origin.node().position();
   for (int k = 0; k < power; ++k) {
     if (owner.ballContainer->childCount() > pref.maxBallsPerPlayer) {
-      engine::Log::info("Too much balls");
+      engine::Log::debug("Too much balls");
       break;
     }
     const float side = k % 2 == 0 ? 1.0f : -1.0f;
