@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ScratchDir.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -69,12 +71,8 @@ std::pair<int, std::string> runProgram(const std::string& args) {
 
 // A fresh saves folder for one test, removed afterwards.
 struct SavesFolder {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("tugshot-saves-" + std::to_string(::getpid()) + "-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  SavesFolder() { std::filesystem::remove_all(dir); }
-  ~SavesFolder() { std::filesystem::remove_all(dir); }
-  std::string arg() const { return " --data-dir '" + dir.string() + "'"; }
+  support::ScratchDir dir;
+  std::string arg() const { return " --data-dir '" + dir.path().string() + "'"; }
 };
 
 TEST(TugshotProgram, RunsHeadlessFramesAndRejectsBadArguments) {

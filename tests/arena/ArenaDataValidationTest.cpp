@@ -1,7 +1,6 @@
 // The arena's designer values in the shipped game scene, each broken once: the load fails with
 // a line naming the node, the field and the rule.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,52 +10,17 @@
 #include "engine/Scene.h"
 #include "game/FlagCatalog.h"
 #include "game/GameContent.h"
-#include "support/GameWorld.h"
+#include "support/EditedGameData.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-// The node at a path of names from the top of the scene file.
-json& nodeAt(json& scene, std::initializer_list<const char*> names) {
-  json* list = &scene["nodes"];
-  json* found = nullptr;
-  for (const char* name : names) {
-    if (found) list = &found->at("children");
-    found = nullptr;
-    for (json& n : *list)
-      if (n["name"] == name) found = &n;
-    if (!found) throw std::runtime_error(std::string("no node ") + name);
-  }
-  return *found;
-}
-json& firstFields(json& node) { return node["components"][0]["fields"]; }
-
-std::string loadWith(const std::function<void(json&)>& edit) {
-  const fs::path root = fs::temp_directory_path() / ("tugshot-arena-data-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "scenes");
-  const fs::path shipped = support::dataRoot();
-  for (const char* name : {"materials.json", "gradients.json", "sprites", "templates"})
-    if (fs::exists(shipped / name)) fs::create_symlink(shipped / name, root / name);
-  {
-    std::ifstream in(shipped / GameContent::kGameScene);
-    json scene = json::parse(in);
-    edit(scene);
-    std::ofstream(root / GameContent::kGameScene) << scene.dump(1);
-  }
-  std::string result = "loaded";
-  try {
-    engine::Scene scene;
-    GameContent content(root, FlagCatalog::kDefaultFolder);
-    content.loadGameScene(scene);
-  } catch (const std::exception& e) {
-    result = e.what();
-  }
-  fs::remove_all(root);
-  return result;
-}
+using support::EditedGameData;
+json& nodeAt(json& scene, std::initializer_list<const char*> names) { return EditedGameData::nodeAt(scene, names); }
+json& firstFields(json& node) { return EditedGameData::firstFields(node); }
+std::string loadWith(const std::function<void(json&)>& edit) { return EditedGameData(edit).loadError(); }
 
 TEST(ArenaData, EachFaultFailsTheLoadWithItsLine) {
   struct Case {

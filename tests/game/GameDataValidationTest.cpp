@@ -1,45 +1,19 @@
 // The shipped game scene with one fault each: every load fails with one clear line naming the
 // file, the node, the field and what was expected, and nothing reaches the store.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/LoadError.h"
-#include "engine/MemoryStore.h"
-#include "engine/Scene.h"
 #include "game/FlagCatalog.h"
-#include "game/GameContent.h"
-#include "support/GameWorld.h"
+#include "support/EditedGameData.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-// A data folder holding the shipped assets and a game scene changed by `edit`.
-struct BrokenData {
-  fs::path root = fs::temp_directory_path() / ("tugshot-broken-" + std::to_string(::getpid()));
-
-  explicit BrokenData(const std::function<void(json&)>& edit, const std::string& rawScene = "") {
-    fs::remove_all(root);
-    fs::create_directories(root / "scenes");
-    const fs::path shipped = support::dataRoot();
-    for (const char* name : {"materials.json", "gradients.json", "sprites", "templates"})
-      if (fs::exists(shipped / name)) fs::create_symlink(shipped / name, root / name);
-    std::ofstream out(root / GameContent::kGameScene);
-    if (!rawScene.empty()) {
-      out << rawScene;
-      return;
-    }
-    std::ifstream in(shipped / GameContent::kGameScene);
-    json scene = json::parse(in);
-    edit(scene);
-    out << scene.dump(1);
-  }
-  ~BrokenData() { fs::remove_all(root); }
-};
+using support::EditedGameData;
 
 // The fields of the first component of `type` on the top-level node `name`.
 json& fields(json& scene, const std::string& name, const std::string& type) {
@@ -48,21 +22,6 @@ json& fields(json& scene, const std::string& name, const std::string& type) {
       for (json& c : node["components"])
         if (c["type"] == type) return c["fields"];
   throw std::runtime_error("no " + type + " on " + name);
-}
-
-std::string loadError(const fs::path& root, const fs::path& flags = FlagCatalog::kDefaultFolder) {
-  engine::Scene scene;
-  auto store = std::make_shared<engine::MemoryStore>();
-  scene.setStore(store);
-  try {
-    GameContent content(root, flags);
-    content.loadGameScene(scene);
-  } catch (const std::exception& e) {
-    EXPECT_FALSE(store->hasKey("Monay")) << "a failed load wrote to the store";
-    EXPECT_EQ(scene.root().childCount(), 0) << "a failed load left nodes behind";
-    return e.what();
-  }
-  return "loaded";
 }
 
 TEST(GameDataValidation, EachFaultFailsTheLoadWithItsLine) {
@@ -93,34 +52,28 @@ TEST(GameDataValidation, EachFaultFailsTheLoadWithItsLine) {
       {"unknown component", [](json& s) { s["nodes"][0]["components"][0]["type"] = "EventSystm"; }, "EventSystm"},
   };
   for (const Case& c : cases) {
-    BrokenData data(c.edit);
-    const std::string error = loadError(data.root);
+    const std::string error = EditedGameData(c.edit).loadError();
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line, got: " << error;
   }
 }
 
 TEST(GameDataValidation, BrokenJsonIsNamedWithItsPlace) {
-  BrokenData data(nullptr, "{\"nodes\": [ {\"name\": \"GameManager\",, } ] }");
-  const std::string error = loadError(data.root);
+  const std::string error = EditedGameData(nullptr, "{\"nodes\": [ {\"name\": \"GameManager\",, } ] }").loadError();
   EXPECT_NE(error.find("scenes/game.json: line 1"), std::string::npos) << error;
 }
 
 TEST(GameDataValidation, TooFewFlagsFailTheLoad) {
-  const fs::path few = fs::temp_directory_path() / ("tugshot-flags-" + std::to_string(::getpid()));
-  fs::remove_all(few);
-  fs::create_directories(few);
-  for (const char* code : {"fr", "de", "jp"})
-    fs::create_symlink(fs::path(FlagCatalog::kDefaultFolder) / (std::string(code) + ".png"), few / (std::string(code) + ".png"));
-  const std::string error = loadError(support::dataRoot(), few);
+  support::ScratchDir few;
+  for (const char* name : {"fr.png", "de.png", "jp.png"}) fs::create_symlink(fs::path(FlagCatalog::kDefaultFolder) / name, few / name);
+  const std::string error = EditedGameData([](json&) {}).loadError(few.path());
   EXPECT_NE(error.find("PrefAndConst.flags: needs more than 250 flags"), std::string::npos) << error;
-  fs::remove_all(few);
 }
 
 TEST(GameDataValidation, TheProgramRefusesBrokenDataWithANonZeroExit) {
-  BrokenData data([](json& s) { fields(s, "PrefAndConst", "PrefAndConst")["TimeAddedSpeed"] = 0; });
+  EditedGameData data([](json& s) { fields(s, "PrefAndConst", "PrefAndConst")["TimeAddedSpeed"] = 0; });
   const std::string command =
-      "TUGSHOT_DATA='" + data.root.string() + "' '" + TUGSHOT_BINARY + "' --validate 2>&1";
+      "TUGSHOT_DATA='" + data.root().string() + "' '" + TUGSHOT_BINARY + "' --validate 2>&1";
   std::FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

@@ -1,23 +1,17 @@
 #include "monetisation/LocalPublisherSdk.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using monetisation::LocalPublisherSdk;
 using monetisation::LocalSdkSettings;
 
 namespace {
-
-fs::path freshDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("tugshot-sdk-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 fs::path writeFile(const fs::path& dir, const std::string& text) {
   fs::path file = dir / "sdk.json";
@@ -28,8 +22,8 @@ fs::path writeFile(const fs::path& dir, const std::string& text) {
 }  // namespace
 
 TEST(LocalPublisherSdk, WritesOneJsonLinePerAnalyticsEvent) {
-  const fs::path dir = freshDir("events");
-  LocalPublisherSdk sdk({}, dir);
+  support::ScratchDir dir;
+  LocalPublisherSdk sdk({}, dir.path());
   sdk.OnGameStarted("3", std::nullopt);
   sdk.OnGameFinished(true, 0, "3", std::nullopt);
 
@@ -47,7 +41,8 @@ TEST(LocalPublisherSdk, WritesOneJsonLinePerAnalyticsEvent) {
 }
 
 TEST(LocalPublisherSdk, HasNoVideosAndCompletesInterstitialsAtOnce) {
-  LocalPublisherSdk sdk({}, freshDir("ads"));
+  support::ScratchDir dir;
+  LocalPublisherSdk sdk({}, dir.path());
   EXPECT_FALSE(sdk.IsRewardedVideoAvailable());
   int interstitials = 0;
   sdk.ShowInterstitial([&] { ++interstitials; }, false, std::nullopt);
@@ -58,7 +53,8 @@ TEST(LocalPublisherSdk, HasNoVideosAndCompletesInterstitialsAtOnce) {
 }
 
 TEST(LocalSdkSettings, LoadsAndRejectsBrokenFiles) {
-  const fs::path dir = freshDir("settings");
+  support::ScratchDir scratch;
+  const fs::path dir = scratch.path();
   const LocalSdkSettings good = LocalSdkSettings::load(writeFile(dir, R"({"cohort": "03", "gdprApplicable": true})"));
   EXPECT_EQ(good.cohort, "03");
   EXPECT_TRUE(good.gdprApplicable);
