@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/RunProgram.h"
+
 #include "support/ScratchDir.h"
 
 #include <array>
@@ -57,17 +59,7 @@ TEST(HeadlessRunner, SecondsCountWholeFramesDespiteRounding) {
   EXPECT_EQ(app::HeadlessRunner::framesFor(0.31, 0.1), 4u);
 }
 
-// Runs the built program; returns its exit code and what it printed on both streams.
-std::pair<int, std::string> runProgram(const std::string& args) {
-  const std::string command = std::string("'") + TUGSHOT_BINARY + "' " + args + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  std::string output;
-  std::array<char, 256> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using support::runProgram;
 
 // A fresh saves folder for one test, removed afterwards.
 struct SavesFolder {

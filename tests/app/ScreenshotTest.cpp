@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/RunProgram.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,18 +10,17 @@
 
 namespace {
 
-int runCommand(const std::string& command, std::string& output) {
-  const std::string cmd = command + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return -1;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The program's exit code, with what it printed appended to `output`.
+int runProgram(const std::string& args, std::string& output) {
+  auto [code, printed] = support::runProgram(args);
+  output += printed;
+  return code;
 }
 
-int runProgram(const std::string& args, std::string& output) {
-  return runCommand(std::string(TUGSHOT_BINARY) + " " + args, output);
+int runCommand(const std::string& command, std::string& output) {
+  auto [code, printed] = support::runCommand(command);
+  output += printed;
+  return code;
 }
 
 }  // namespace

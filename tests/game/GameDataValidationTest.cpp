@@ -7,6 +7,7 @@
 
 #include "game/FlagCatalog.h"
 #include "support/EditedGameData.h"
+#include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -72,15 +73,9 @@ TEST(GameDataValidation, TooFewFlagsFailTheLoad) {
 
 TEST(GameDataValidation, TheProgramRefusesBrokenDataWithANonZeroExit) {
   EditedGameData data([](json& s) { fields(s, "PrefAndConst", "PrefAndConst")["TimeAddedSpeed"] = 0; });
-  const std::string command =
-      "TUGSHOT_DATA='" + data.root().string() + "' '" + TUGSHOT_BINARY + "' --validate 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
-  EXPECT_NE(WEXITSTATUS(status), 0);
+  const auto [code, output] =
+      support::runCommand("TUGSHOT_DATA='" + data.root().string() + "' '" + TUGSHOT_BINARY + "' --validate");
+  EXPECT_NE(code, 0);
   EXPECT_NE(output.find("TimeAddedSpeed: must not be 0"), std::string::npos) << output;
 }
 

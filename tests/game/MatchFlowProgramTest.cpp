@@ -2,6 +2,8 @@
 // to the outcome and on to the next one, and the local publisher services write each match's
 // start and end to the analytics file in the saves folder.
 #include <gtest/gtest.h>
+
+#include "support/RunProgram.h"
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,16 +18,7 @@
 
 namespace {
 
-std::pair<int, std::string> runProgram(const std::string& args) {
-  const std::string command = std::string("'") + TUGSHOT_BINARY + "' " + args + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  std::string output;
-  std::array<char, 256> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using support::runProgram;
 
 TEST(MatchFlowProgram, TheBotPlaysWholeMatchesAndEachOneIsReportedToAnalytics) {
   const std::filesystem::path saves =
