@@ -10,6 +10,7 @@
 #include "engine/SceneRenderer.h"
 #include "engine/ShapeRenderer.h"
 #include "support/UiScene.h"
+#include "support/NearColor.h"
 
 using engine::Color;
 
@@ -20,10 +21,7 @@ const Color kRed = Color::rgb(230, 30, 40);
 const Color kGreen = Color::rgb(20, 200, 60);
 const Color kBar = Color::rgb(0, 0, 0);
 
-bool near(Color a, Color b) {
-  auto close = [](float x, float y) { return std::abs(x - y) < 3.0f / 255; };
-  return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
-}
+bool near(Color a, Color b) { return support::nearColor(a, b); }
 
 SDL_Event click(Uint32 type, int x, int y) {
   SDL_Event e{};

@@ -13,6 +13,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/SpriteStore.h"
 #include "engine/TextLabel3D.h"
+#include "support/NearColor.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -27,10 +28,7 @@ const Color kBlue = Color::rgb(30, 90, 230);
 const Color kOrange = Color::rgb(250, 150, 0);
 const Color kPurple = Color::rgb(130, 0, 160);
 
-bool near(Color a, Color b) {
-  auto close = [](float x, float y) { return std::abs(x - y) < 3.0f / 255; };
-  return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
-}
+bool near(Color a, Color b) { return support::nearColor(a, b); }
 
 std::string describe(Color c) {
   return std::to_string(int(c.r * 255)) + "," + std::to_string(int(c.g * 255)) + "," + std::to_string(int(c.b * 255));
