@@ -2,10 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/HeadlessRunner.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/core/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameSession.h"
-#include "engine/MemoryStore.h"
-#include "engine/Node.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/core/MemoryStore.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "game/GameContent.h"
 
 namespace {

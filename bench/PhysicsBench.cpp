@@ -14,13 +14,13 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/BoxCollider2D.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/Collision2D.h"
-#include "engine/Node.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ struct EngineArena {
   long notifications = 0;
 
   EngineArena() {
-    scene.physics().setLayerCollision(kBallLayer, kBallLayer, false);
+    scene.system<engine::PhysicsWorld>().setLayerCollision(kBallLayer, kBallLayer, false);
     engine::Node* level = scene.createNode("Level");
     for (const Box& b : walls()) {
       engine::Node* n = scene.createNode("Wall", level);
@@ -135,7 +135,7 @@ struct EngineArena {
 void BM_Step_Engine(benchmark::State& state) {
   EngineArena arena;
   Flight flight;
-  engine::PhysicsWorld& physics = arena.scene.physics();
+  engine::PhysicsWorld& physics = arena.scene.system<engine::PhysicsWorld>();
   for (auto _ : state) {
     flight.advance();
     for (int i = 0; i < kBalls; ++i) {
@@ -152,7 +152,7 @@ void BM_Step_Engine(benchmark::State& state) {
 
 void BM_Paths_Engine(benchmark::State& state) {
   EngineArena arena;
-  engine::PhysicsWorld& physics = arena.scene.physics();
+  engine::PhysicsWorld& physics = arena.scene.system<engine::PhysicsWorld>();
   physics.step(kStep);
   long hits = 0;
   for (auto _ : state) {

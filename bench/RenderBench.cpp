@@ -7,15 +7,15 @@
 #include <random>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/FontLibrary.h"
-#include "engine/OffscreenTarget.h"
-#include "engine/Scene.h"
-#include "engine/SceneRenderer.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/Shapes.h"
-#include "engine/TextLabel3D.h"
-#include "engine/TrailRenderer.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/TextLabel3D.h"
+#include "engine/render/TrailRenderer.h"
 
 using engine::Color;
 using engine::Vec3;

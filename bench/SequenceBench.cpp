@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
-#include "engine/SequenceScheduler.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/SequenceScheduler.h"
 
 namespace {
 

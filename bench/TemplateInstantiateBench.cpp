@@ -6,11 +6,11 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "engine/AssetRegistry.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Fields.h"
-#include "engine/Scene.h"
-#include "engine/SceneLoader.h"
+#include "engine/core/Scene.h"
+#include "engine/data/AssetRegistry.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/Fields.h"
+#include "engine/loader/SceneLoader.h"
 
 namespace {
 

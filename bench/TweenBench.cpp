@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/Graphic.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/TweenManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/motion/TweenManager.h"
+#include "engine/render/Graphic.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ void BM_UpdateFloats(benchmark::State& state) {
   std::vector<float> values(kTweens, 0.0f);
   for (int i = 0; i < kTweens; ++i) {
     float* v = &values[i];
-    scene.tweens()
+    scene.system<engine::TweenManager>()
         .tweenFloat([v] { return *v; }, [v](float x) { *v = x; }, 1, 0.5f + i * 1e-4f)
         .setLoops(-1, engine::LoopType::Yoyo);
   }
   for (auto _ : state) {
-    scene.tweens().update(kFrame, kFrame);
+    scene.system<engine::TweenManager>().update(kFrame, kFrame);
     benchmark::DoNotOptimize(values.data());
   }
   state.SetItemsProcessed(state.iterations() * kTweens);
@@ -38,9 +38,12 @@ void BM_UpdateWorldMoves(benchmark::State& state) {
   parent->setPosition({1, 2, 0});
   for (int i = 0; i < kTweens; ++i) {
     engine::Node* n = scene.createNode("n", parent);
-    scene.tweens().move(*n, {float(i % 100), 5, 0}, 1.0f).setEase(engine::Ease::InOutSine).setLoops(-1, engine::LoopType::Yoyo);
+    scene.system<engine::TweenManager>()
+        .move(*n, {float(i % 100), 5, 0}, 1.0f)
+        .setEase(engine::Ease::InOutSine)
+        .setLoops(-1, engine::LoopType::Yoyo);
   }
-  for (auto _ : state) scene.tweens().update(kFrame, kFrame);
+  for (auto _ : state) scene.system<engine::TweenManager>().update(kFrame, kFrame);
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_UpdateWorldMoves)->Unit(benchmark::kMicrosecond);
@@ -50,9 +53,11 @@ void BM_UpdateRotations(benchmark::State& state) {
   engine::Scene scene;
   for (int i = 0; i < kTweens; ++i) {
     engine::Node* n = scene.createNode("n");
-    scene.tweens().rotate(*n, {0, 0, 270}, 1.0f, mode).setLoops(-1, engine::LoopType::Incremental);
+    scene.system<engine::TweenManager>()
+        .rotate(*n, {0, 0, 270}, 1.0f, mode)
+        .setLoops(-1, engine::LoopType::Incremental);
   }
-  for (auto _ : state) scene.tweens().update(kFrame, kFrame);
+  for (auto _ : state) scene.system<engine::TweenManager>().update(kFrame, kFrame);
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_UpdateRotations)->DenseRange(0, 3)->ArgName("mode")->Unit(benchmark::kMicrosecond);
@@ -65,18 +70,24 @@ void BM_UpdateMixed(benchmark::State& state) {
     engine::Node* n = scene.createNode("n");
     engine::Tween* t = nullptr;
     switch (i % 4) {
-      case 0: t = &scene.tweens().scale(*n, {1.2f, 1.2f, 1.2f}, 0.25f); break;
-      case 1: t = &scene.tweens().fade(*n->addComponent<engine::Graphic>(), 0, 1); break;
-      case 2: t = &scene.tweens().moveY(*n, 3, 0.7f); break;
+      case 0:
+        t = &scene.system<engine::TweenManager>().scale(*n, {1.2f, 1.2f, 1.2f}, 0.25f);
+        break;
+      case 1:
+        t = &scene.system<engine::TweenManager>().fade(*n->addComponent<engine::Graphic>(), 0, 1);
+        break;
+      case 2:
+        t = &scene.system<engine::TweenManager>().moveY(*n, 3, 0.7f);
+        break;
       default: {
         float* v = &values[i];
-        t = &scene.tweens().tweenFloat([v] { return *v; }, [v](float x) { *v = x; }, 1, 2);
+        t = &scene.system<engine::TweenManager>().tweenFloat([v] { return *v; }, [v](float x) { *v = x; }, 1, 2);
       }
     }
     t->setLoops(-1, engine::LoopType::Yoyo).setId("Idle_" + std::to_string(i % 50));
     if (i % 4 == 3) t->setDelay(1e9f);
   }
-  for (auto _ : state) scene.tweens().update(kFrame, kFrame);
+  for (auto _ : state) scene.system<engine::TweenManager>().update(kFrame, kFrame);
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_UpdateMixed)->Unit(benchmark::kMicrosecond);
@@ -89,11 +100,11 @@ void BM_MakeAndFinish(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kTweens; ++i) {
       float* v = &values[i];
-      scene.tweens()
+      scene.system<engine::TweenManager>()
           .tweenFloat([v] { return *v; }, [v](float x) { *v = x; }, 1, kFrame * 0.5f)
           .onComplete([&completions] { ++completions; });
     }
-    scene.tweens().update(kFrame, kFrame);
+    scene.system<engine::TweenManager>().update(kFrame, kFrame);
   }
   benchmark::DoNotOptimize(completions);
   state.SetItemsProcessed(state.iterations() * kTweens);
@@ -106,12 +117,14 @@ void BM_KillByIdAmong10k(benchmark::State& state) {
   std::vector<float> values(kTweens, 0.0f);
   for (int i = 0; i < kTweens; ++i) {
     float* v = &values[i];
-    scene.tweens().tweenFloat([v] { return *v; }, [v](float x) { *v = x; }, 1, 10).setId("CanonScale" + std::to_string(i));
+    scene.system<engine::TweenManager>()
+        .tweenFloat([v] { return *v; }, [v](float x) { *v = x; }, 1, 10)
+        .setId("CanonScale" + std::to_string(i));
   }
   float extra = 0;
   for (auto _ : state) {
-    scene.tweens().killAll("CanonScale5000");
-    scene.tweens()
+    scene.system<engine::TweenManager>().killAll("CanonScale5000");
+    scene.system<engine::TweenManager>()
         .tweenFloat([&extra] { return extra; }, [&extra](float x) { extra = x; }, 1, 10)
         .setId("CanonScale5000");
   }

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "arena/LevelManager.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Collider2D.h"
-#include "engine/Input.h"
-#include "engine/Node.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
@@ -112,7 +112,8 @@ engine::Vec3 AutoPlayer::pickTarget() {
   std::vector<engine::Vec3> gates;
   const engine::Vec2 centre{0, (barY + homeY) * 0.5f};
   const engine::Vec2 size{14, std::max(0.5f, barY - homeY)};
-  for (const auto& c : scene().physics().overlapBox(centre, size, 0, static_cast<std::uint32_t>(game.prefScript->multiLayer)))
+  for (const auto& c : scene().system<engine::PhysicsWorld>().overlapBox(
+           centre, size, 0, static_cast<std::uint32_t>(game.prefScript->multiLayer)))
     if (c) gates.push_back(c->node().position());
   if (!gates.empty() && random_.range(0.0f, 1.0f) < 0.8f) return gates[random_.range(0, static_cast<int>(gates.size()))];
   return {random_.range(-3.0f, 3.0f), barY, 0};

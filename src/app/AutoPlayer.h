@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Random.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 class AutoPlayer : public engine::Component {
  public:

@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "app/AutoPlayer.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/SqliteStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/store/SqliteStore.h"
 #include "game/GameContent.h"
 #include "game/GameManager.h"
 #include "monetisation/KelpraManager.h"

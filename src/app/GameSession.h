@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/Options.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/SceneRenderer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SceneRenderer.h"
 
 class AutoPlayer;
 class GameContent;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/Options.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace app {
 

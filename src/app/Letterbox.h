@@ -4,7 +4,7 @@
 // (as engine::Input wants them).
 #include <optional>
 
-#include "engine/Painter.h"
+#include "engine/render/Painter.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "app/HeadlessRunner.h"
-#include "engine/FontLibrary.h"
-#include "engine/OffscreenTarget.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/OffscreenTarget.h"
 
 namespace app {
 

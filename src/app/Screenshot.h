@@ -2,8 +2,8 @@
 // Offscreen pictures of a scene, drawn by the software renderer with the same code as the window.
 #include <string>
 
-#include "engine/Scene.h"
-#include "engine/SceneRenderer.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "engine/TextInput.h"
+#include "engine/ui/TextInput.h"
 
 namespace app {
 

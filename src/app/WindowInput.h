@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "app/Letterbox.h"
-#include "engine/Input.h"
+#include "engine/core/Input.h"
 
 namespace app {
 

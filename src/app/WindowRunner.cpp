@@ -9,13 +9,13 @@
 #include <stdexcept>
 
 #include "app/WindowInput.h"
-#include "engine/ControllerHaptics.h"
-#include "engine/FontLibrary.h"
-#include "engine/MixerAudio.h"
-#include "engine/NoHaptics.h"
-#include "engine/SdlPainter.h"
-#include "engine/SilentAudio.h"
-#include "engine/TextInput.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/core/NoHaptics.h"
+#include "engine/core/SilentAudio.h"
+#include "engine/haptics/ControllerHaptics.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/SdlPainter.h"
+#include "engine/ui/TextInput.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 // a game controller; afterwards the scene is back on a silent device and no haptics.
 #include <string>
 
-#include "engine/Scene.h"
-#include "engine/SceneRenderer.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace app {
 

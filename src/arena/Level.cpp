@@ -6,12 +6,12 @@
 
 #include "arena/LevelManager.h"
 #include "arena/Multiplicator.h"
-#include "engine/Collider2D.h"
-#include "engine/Fields.h"
-#include "engine/Node.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Scene.h"
-#include "engine/ShapeRenderer.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Fields.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ShapeRenderer.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 
@@ -63,7 +63,7 @@ void Level::Initialisation() {
 void Level::Initialisation(std::uint32_t multiLayerMask) {
   // Lines first: a gate whose trigger is off is not found by the overlap query.
   allLinesMultiplicator.clear();
-  const engine::PhysicsWorld& physics = scene().physics();
+  const engine::PhysicsWorld& physics = scene().system<engine::PhysicsWorld>();
   for (float h : gateHeights(false)) {
     std::vector<engine::Ref<Multiplicator>> line;
     for (const engine::Ref<engine::Collider2D>& hit :

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "arena/MultiplicatorLine.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Node;

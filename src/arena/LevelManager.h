@@ -4,9 +4,9 @@
 // the match when the bar passes a net.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TemplateRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/TemplateRef.h"
 
 namespace engine {
 class Collider2D;

@@ -4,16 +4,16 @@
 
 #include "arena/Level.h"
 #include "arena/LevelManager.h"
-#include "engine/Collider2D.h"
-#include "engine/Fields.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/ParticleBurst.h"
-#include "engine/Scene.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/TemplateRef.h"
-#include "engine/TextLabel3D.h"
-#include "engine/TweenManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Fields.h"
+#include "engine/data/TemplateRef.h"
+#include "engine/motion/TweenManager.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextLabel3D.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"
@@ -52,7 +52,7 @@ void Multiplicator::Initialisation() {
 }
 
 void Multiplicator::DeactivateMultiplicator(bool immediate) {
-  engine::TweenManager& tweens = scene().tweens();
+  engine::TweenManager& tweens = scene().system<engine::TweenManager>();
   const std::string tweenId = scaleTweenId();
   tweens.killAll(tweenId);
   if (immediate)
@@ -63,7 +63,7 @@ void Multiplicator::DeactivateMultiplicator(bool immediate) {
 }
 
 void Multiplicator::ActivateMultiplicator() {
-  engine::TweenManager& tweens = scene().tweens();
+  engine::TweenManager& tweens = scene().system<engine::TweenManager>();
   const std::string tweenId = scaleTweenId();
   tweens.killAll(tweenId);
   tweens.scale(node(), {1, 1, 1}, kScaleSeconds).setId(tweenId);

@@ -7,8 +7,8 @@
 // under a cover until the first ball enters it.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Collider2D;

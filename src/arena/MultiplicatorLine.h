@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 class Multiplicator;
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Painter.h"
+#include "engine/render/Painter.h"
 
 namespace engine {
 class Texture;

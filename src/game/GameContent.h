@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/AssetRegistry.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneLoader.h"
-#include "engine/SpriteStore.h"
+#include "engine/data/AssetRegistry.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/loader/SceneLoader.h"
+#include "engine/render/SpriteStore.h"
 #include "game/FlagCatalog.h"
 
 namespace engine {

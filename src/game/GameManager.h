@@ -5,8 +5,8 @@
 // debug keys). Exactly one lives in the game scene, reached as GameManager::instance.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class KeyValueStore;

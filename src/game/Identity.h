@@ -3,7 +3,7 @@
 // flag sprite's own name is the country's name).
 #include <string>
 
-#include "engine/Painter.h"
+#include "engine/render/Painter.h"
 
 struct Identity {
   Identity(std::string designation, engine::Sprite country) : name(std::move(designation)), flag(std::move(country)) {}

@@ -3,8 +3,8 @@
 // side's tier bag at every refill. The tier table is ordered with the strongest tier last.
 #include <memory>
 
-#include "engine/Fields.h"
-#include "engine/Material.h"
+#include "engine/data/Fields.h"
+#include "engine/render/Material.h"
 
 struct MultiplicatorPalier {
   int ballAdded = 0;

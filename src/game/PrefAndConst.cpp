@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/EventSystem.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/FlagCatalog.h"
 #include "shooters/Player.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Painter.h"
-#include "engine/TemplateRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/data/TemplateRef.h"
+#include "engine/render/Painter.h"
 #include "game/Identity.h"
 #include "game/MultiplicatorPalier.h"
 

@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "engine/Button.h"
-#include "engine/Fields.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Fields.h"
+#include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "monetisation/LocalPublisherSdk.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "monetisation/PublisherSdk.h"
 #include "monetisation/RewardedType.h"
 

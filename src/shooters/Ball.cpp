@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "arena/LevelManager.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/Collision2D.h"
-#include "engine/Fields.h"
-#include "engine/Node.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/TrailRenderer.h"
-#include "engine/Tween.h"
-#include "engine/TweenManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Fields.h"
+#include "engine/motion/Tween.h"
+#include "engine/motion/TweenManager.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
@@ -37,7 +37,7 @@ void Ball::describe(engine::Fields& f) {
 
 void Ball::awake() {
   // Balls fly through one another: only walls, the bar, gates and nets concern them.
-  scene().physics().setLayerCollision(node().layer(), node().layer(), false);
+  scene().system<engine::PhysicsWorld>().setLayerCollision(node().layer(), node().layer(), false);
 }
 
 void Ball::Initialisation(engine::Vec3 pos, engine::Vec3 dir) {
@@ -85,7 +85,7 @@ void Ball::update() {
     deathTimer -= dt;
     if (deathTimer <= 0) {
       // Flight over: glide home, where the net collects the ball.
-      scene().tweens().move(node(), parentScript->spawnPoint->position(), kReturnGlide);
+      scene().system<engine::TweenManager>().move(node(), parentScript->spawnPoint->position(), kReturnGlide);
       immuneMultiplicatorTimer = kReturnImmunity;
     }
   }
@@ -105,7 +105,8 @@ void Ball::Bounce() {
   const GameManager& game = *GameManager::instance;
   const PrefAndConst& pref = *game.prefScript;
   const engine::Vec2 from = rigid->position();
-  const auto hit = scene().physics().raycast(from, direction, kBounceRay, static_cast<std::uint32_t>(pref.wallLayer));
+  const auto hit = scene().system<engine::PhysicsWorld>().raycast(from, direction, kBounceRay,
+                                                                  static_cast<std::uint32_t>(pref.wallLayer));
   if (!hit) return;
   const engine::Vec2 n = hit->normal;
   const engine::Vec2 reflected = direction - 2.0f * glm::dot(direction, n) * n;

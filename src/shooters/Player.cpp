@@ -7,23 +7,24 @@
 #include "arena/Level.h"
 #include "arena/LevelManager.h"
 #include "arena/Multiplicator.h"
-#include "engine/Camera.h"
-#include "engine/Fields.h"
-#include "engine/Gradient.h"
-#include "engine/Log.h"
-#include "engine/Material.h"
-#include "engine/Node.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/TextLabel3D.h"
-#include "engine/TrailRenderer.h"
-#include "engine/Tween.h"
-#include "engine/TweenManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Fields.h"
+#include "engine/motion/Tween.h"
+#include "engine/motion/TweenManager.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gradient.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextLabel3D.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"
+#include "shooters/PathTracer.h"
 #include "shooters/PercentAndBallPower.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
@@ -131,15 +132,15 @@ void Player::ActivateCanon() {
   if (!pointerContainer) return;
   pointerContainer->setRotation(engine::angleAxis(angleMax * actualPercent, kWorldForward));
   const std::string id = CanonTweenId();
-  scene().tweens().killAll(id);
-  scene().tweens().scale(*pointerContainer, {1, 1, 1}, kCanonScaleTime).setId(id);
+  scene().system<engine::TweenManager>().killAll(id);
+  scene().system<engine::TweenManager>().scale(*pointerContainer, {1, 1, 1}, kCanonScaleTime).setId(id);
 }
 
 void Player::DeactivateCanon() {
   if (!pointerContainer) return;
   const std::string id = CanonTweenId();
-  scene().tweens().killAll(id);
-  scene().tweens().scale(*pointerContainer, {0, 0, 0}, kCanonScaleTime).setId(id);
+  scene().system<engine::TweenManager>().killAll(id);
+  scene().system<engine::TweenManager>().scale(*pointerContainer, {0, 0, 0}, kCanonScaleTime).setId(id);
 }
 
 void Player::FreezeState(bool state) {
@@ -253,7 +254,7 @@ void Player::AimAtScreenPoint(engine::Vec2 pixel) {
   if (!camera) return;
   const engine::Ray3 ray = camera->screenPointToRay(pixel);
   engine::Vec3 target = ray.origin + ray.direction * kTapFallbackDistance;
-  if (const auto hit = scene().physics().raycast3D(ray)) {
+  if (const auto hit = scene().system<engine::PhysicsWorld>().raycast3D(ray)) {
     target = hit->point;
     engine::Log::debug("Tap aim hit ", hit->node().name(), " at ", hit->point.x, ", ", hit->point.y, ", ",
                        hit->point.z);
@@ -363,60 +364,10 @@ int Player::CandidateIndex(int elo, int n) {
 float Player::PaceFactor(int elo) { return static_cast<float>(elo - 10 * (elo / 10)) / 20.0f; }
 
 std::vector<engine::Vec3> Player::PreviewTrajectory(engine::Vec3 dir) const {
-  const PrefAndConst& pref = *GameManager::instance->prefScript;
-  const auto walls = static_cast<std::uint32_t>(pref.wallLayer);
-  const engine::PhysicsWorld& physics = scene().physics();
-  const engine::Vec3 start = spawnPoint->position();
-  std::vector<engine::Vec3> points{start};
-  engine::Vec3 heading = dir;
-  float remaining = kPathBudget;
-  int steps = 0;
-  while (remaining > 0) {
-    const engine::Vec3 last = points.back();
-    const engine::Vec3 origin = last + heading * kPathStartOffset;
-    const auto hit = physics.raycast({origin.x, origin.y}, {heading.x, heading.y}, kPathRayLength, walls);
-    engine::Vec3 next;
-    if (hit) {
-      next = engine::Vec3(hit->point + hit->normal * kPathStandOff, 0);
-      const engine::Vec2 reflected = glm::reflect(engine::Vec2(heading.x, heading.y), hit->normal);
-      // Not renormalised: a straight run afterwards covers |heading| x remaining units.
-      heading = pref.GoOnlyForward(*this, {reflected, 0});
-    } else {
-      next = last + heading * remaining;
-    }
-    points.emplace_back(next.x, next.y, start.z);
-    if (hit && hit->node().compareTag("Central")) break;
-    remaining -= glm::distance(points[points.size() - 2], points.back());
-    if (++steps == kPathMaxSegments) {
-      engine::Log::debug("PreviewTrajectory exit infinity loop");
-      break;
-    }
-  }
-  return points;
+  return PathTracer(*this).Trajectory(dir);
 }
 
-int Player::PathPower(engine::Vec3 dir) const {
-  const std::vector<engine::Vec3> points = PreviewTrajectory(dir);
-  const auto gates = static_cast<std::uint32_t>(GameManager::instance->prefScript->multiLayer);
-  const engine::PhysicsWorld& physics = scene().physics();
-  int result = 1;
-  int met = 0;
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const engine::Vec3 p = points[i - 1];
-    const engine::Vec3 v = points[i] - p;
-    // A gate met by two segments counts twice; a hidden gate's trigger is off and is never met.
-    for (const engine::RaycastHit2D& hit :
-         physics.raycastAll({p.x, p.y}, {v.x, v.y}, glm::length(v), gates)) {
-      const Multiplicator* gate = hit.node().getComponent<Multiplicator>();
-      if (gate && gate->enabled()) {
-        result *= gate->power;
-        met += 1;
-      }
-    }
-  }
-  engine::Log::debug("Found ", met, " multi for a total power of ", result);
-  return result;
-}
+int Player::PathPower(engine::Vec3 dir) const { return PathTracer(*this).Power(dir); }
 
 std::vector<PercentAndBallPower> Player::ScoreCandidates(int n) {
   engine::Random& random = engine::Random::shared();
@@ -463,8 +414,8 @@ engine::Sequence Player::ShootSequence() {
   }
   // The turn starts from the previous shot's aim.
   pointerContainer->setLocalEulerAngles(lastRotation);
-  scene().tweens().rotate(*pointerContainer, {0, 0, angleMax * actualPercent}, timeToAim, engine::RotateMode::Fast,
-                          engine::Space::Local);
+  scene().system<engine::TweenManager>().rotate(*pointerContainer, {0, 0, angleMax * actualPercent}, timeToAim,
+                                                engine::RotateMode::Fast, engine::Space::Local);
   co_await engine::wait(timeToAim);
 
   lastRotation = pointerContainer->localEulerAngles();
@@ -487,8 +438,8 @@ engine::Sequence Player::IAChangeDirection() {
   pointerContainer->setLocalEulerAngles(lastRotation);
   while (GameManager::instance && GameManager::instance->gameOn) {
     actualPercent = random.range(-1.0f, 1.0f);
-    scene().tweens().rotate(*pointerContainer, {0, 0, angleMax * actualPercent}, timeToAim, engine::RotateMode::Fast,
-                            engine::Space::Local);
+    scene().system<engine::TweenManager>().rotate(*pointerContainer, {0, 0, angleMax * actualPercent}, timeToAim,
+                                                  engine::RotateMode::Fast, engine::Space::Local);
     co_await engine::wait(timeToAim);
     co_await engine::wait(random.range(minTimeBeforeShooting, maxTimeBeforeShooting));
   }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/TemplateRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/data/TemplateRef.h"
 
 namespace engine {
 class Camera;
@@ -35,13 +35,6 @@ class Player : public engine::Component {
   static constexpr float kFreezeBudget = 15.0f;
   // Balls per second of the rewarded continuous boost.
   static constexpr float kBoostRate = 5.0f;
-  // The traced path of PathPower: its length budget, the step off the last point before each
-  // ray, the reach of each ray, the stand-off from a wall that was hit, and its longest run.
-  static constexpr float kPathBudget = 20.0f;
-  static constexpr float kPathStartOffset = 0.1f;
-  static constexpr float kPathRayLength = 10.0f;
-  static constexpr float kPathStandOff = 0.1f;
-  static constexpr int kPathMaxSegments = 101;
 
   engine::Ref<engine::ShapeRenderer> pointer;
   engine::Ref<engine::Node> pointerContainer;
@@ -110,10 +103,9 @@ class Player : public engine::Component {
 
   // Scores a firing direction: the product of the powers of the shown gates crossed by the
   // bouncing path a ball fired along `dir` would take (1 when it crosses none). Changes nothing.
+  // PathTracer holds the trace.
   int PathPower(engine::Vec3 dir) const;
-  // That path: from the spawn point, straight segments bouncing off walls like a ball (always
-  // toward the opponent), ending at the central bar, after kPathBudget units, or after
-  // kPathMaxSegments segments. Every point lies in the spawn point's plane.
+  // That path (PathTracer::Trajectory).
   std::vector<engine::Vec3> PreviewTrajectory(engine::Vec3 dir) const;
   // The adaptive AI's search: `n` aims, one at random in each of n equal slices of the range
   // (from +1 down to -1), each scored by PathPower; returned weakest first. Leaves the cannon

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/Camera.h"
-#include "engine/Fields.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/TweenManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/data/Fields.h"
+#include "engine/motion/TweenManager.h"
+#include "engine/render/Camera.h"
 #include "game/GameManager.h"
 
 void CameraManager::describe(engine::Fields& f) {
@@ -39,7 +39,7 @@ engine::Sequence CameraManager::WaitBeforeActivateCam() {
 }
 
 void CameraManager::LerpAtPosition(const cameraData& data) {
-  engine::TweenManager& tweens = scene().tweens();
+  engine::TweenManager& tweens = scene().system<engine::TweenManager>();
   tweens.killAll(kMoveId);
   engine::Node& cam = thisCamera->node();
   tweens.move(cam, data.position(), kMoveSeconds).setId(kMoveId);

@@ -3,9 +3,9 @@
 // Moving between them is a one-second tween of position and rotation (id "CameraMove") with the
 // field of view switched at once; while a match runs and no move is in progress, the camera is
 // pinned to the in-match pose every frame, after the frame's other work.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "ui/cameraData.h"
 
 namespace engine {

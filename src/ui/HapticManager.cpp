@@ -1,7 +1,7 @@
 #include "ui/HapticManager.h"
 
-#include "engine/Haptics.h"
-#include "engine/Scene.h"
+#include "engine/core/Haptics.h"
+#include "engine/core/Scene.h"
 #include "game/GameManager.h"
 
 void HapticManager::Haptic(HapticForce force) {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Fields.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/AudioClip.h"
+#include "engine/data/Fields.h"
 #include "game/GameManager.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // The short sounds of a match, one source per sound and side, played only while sound is on.
 // A pop asked for while the same source still plays is dropped. Sources without a clip of their
 // own get a synthesised one when the manager wakes.
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class AudioSource;

@@ -1,7 +1,7 @@
 #include "ui/WinContinueButton.h"
 
-#include "engine/Button.h"
-#include "engine/Node.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 #include "game/GameManager.h"
 
 void WinContinueButton::onEnable() {

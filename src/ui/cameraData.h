@@ -1,8 +1,8 @@
 #pragma once
 // One camera pose for the rig, tuned with one number: a start and an end placement blended by
 // `percentage` (clamped to [0, 1]). Angles blend as plain numbers, component by component.
-#include "engine/Fields.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
+#include "engine/data/Fields.h"
 
 struct cameraData {
   engine::Vec3 startPosition{0, 0, 0};

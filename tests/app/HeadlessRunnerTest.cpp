@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 
 #include "app/HeadlessRunner.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

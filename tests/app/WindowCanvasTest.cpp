@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/WindowInput.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/FontLibrary.h"
-#include "engine/OffscreenTarget.h"
-#include "engine/SceneRenderer.h"
-#include "engine/ShapeRenderer.h"
-#include "support/UiScene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Button.h"
 #include "support/NearColor.h"
+#include "support/UiScene.h"
 
 using engine::Color;
 

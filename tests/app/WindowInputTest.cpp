@@ -2,7 +2,7 @@
 
 #include "app/Letterbox.h"
 #include "app/WindowInput.h"
-#include "engine/TextInput.h"
+#include "engine/ui/TextInput.h"
 
 using engine::Vec2;
 

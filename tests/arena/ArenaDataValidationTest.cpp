@@ -7,7 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/FlagCatalog.h"
 #include "game/GameContent.h"
 #include "support/EditedGameData.h"

@@ -9,12 +9,12 @@
 #include "arena/ArenaRig.h"
 #include "arena/Level.h"
 #include "arena/Multiplicator.h"
-#include "engine/Collider2D.h"
-#include "engine/LoadError.h"
-#include "engine/Node.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/TextLabel3D.h"
+#include "engine/core/Node.h"
+#include "engine/data/LoadError.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextLabel3D.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(LevelLayouts, EveryShippedLayoutHasTheGeometryTheMatchNeeds) {
     }
     // A wall closes each side at about 5 units from the middle.
     for (float dir : {-1.0f, 1.0f}) {
-      const auto hit = rig.world.scene().physics().raycast({0, 8.0f}, {dir, 0}, 20, wallMask);
+      const auto hit = rig.world.scene().system<engine::PhysicsWorld>().raycast({0, 8.0f}, {dir, 0}, 20, wallMask);
       ASSERT_TRUE(hit.has_value());
       EXPECT_NEAR(std::abs(hit->point.x), 5.0f, 0.05f);
     }
@@ -144,7 +144,7 @@ TEST(LevelLineSearch, GatesGroupByRoundedHeightAndATallGateJoinsBothStrips) {
   EXPECT_TRUE(has(lines[4], hand.gates[4]) && has(lines[4], hand.gates[6]));
   // All hidden with their triggers off, so the physics no longer finds them.
   for (Multiplicator* g : hand.gates) EXPECT_FALSE(g->colid->enabled());
-  EXPECT_TRUE(world.scene().physics().overlapBox({0, 1.12f}, {10, 0.1f}, 0, 1u << 10).empty());
+  EXPECT_TRUE(world.scene().system<engine::PhysicsWorld>().overlapBox({0, 1.12f}, {10, 0.1f}, 0, 1u << 10).empty());
 }
 
 TEST(LevelLineSearch, InactiveGatesAndOtherLayersAreLeftOut) {

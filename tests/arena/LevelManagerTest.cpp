@@ -2,11 +2,11 @@
 // and the central bar's moves and the "Height" it writes.
 #include <gtest/gtest.h>
 
+#include "arena/ArenaRig.h"
 #include "arena/Level.h"
 #include "arena/LevelManager.h"
-#include "arena/ArenaRig.h"
-#include "engine/Node.h"
-#include "engine/ShapeRenderer.h"
+#include "engine/core/Node.h"
+#include "engine/render/ShapeRenderer.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include "arena/Level.h"
 #include "arena/LevelManager.h"
 #include "arena/Multiplicator.h"
-#include "engine/BoxCollider2D.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/Collider2D.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/ParticleBurst.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/TextLabel3D.h"
-#include "engine/TweenManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/motion/TweenManager.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextLabel3D.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"
@@ -37,13 +37,16 @@ TEST(Gate, ShowAndHideSwitchTheTriggerAtOnceAndTweenTheScale) {
   Level& level = *w.game().levelManager->actualLevel;
   Multiplicator& gate = *level.allLinesMultiplicator[0].multiplicators[0];
   const float h = level.allLinesMultiplicator[0].heigh;
-  const auto found = [&] { return w.scene().physics().overlapBox({0, h}, {10, 0.1f}, 0, w.pref().multiLayer); };
+  const auto found = [&] {
+    return w.scene().system<engine::PhysicsWorld>().overlapBox({0, h}, {10, 0.1f}, 0, w.pref().multiLayer);
+  };
   EXPECT_EQ(gate.node().localScale(), Vec3(0, 0, 0));
   EXPECT_TRUE(found().empty());
 
   gate.ActivateMultiplicator();
   EXPECT_TRUE(gate.colid->enabled());
-  EXPECT_TRUE(w.scene().tweens().isTweening("MultiScale" + std::to_string(gate.node().instanceId())));
+  EXPECT_TRUE(
+      w.scene().system<engine::TweenManager>().isTweening("MultiScale" + std::to_string(gate.node().instanceId())));
   w.world().stepSeconds(0.1);
   const float growing = gate.node().localScale().x;
   EXPECT_GT(growing, 0);
@@ -65,7 +68,8 @@ TEST(Gate, ShowAndHideSwitchTheTriggerAtOnceAndTweenTheScale) {
   EXPECT_EQ(found()[0].get(), gate.colid.get());
   gate.DeactivateMultiplicator(true);
   EXPECT_EQ(gate.node().localScale(), Vec3(0, 0, 0));
-  EXPECT_FALSE(w.scene().tweens().isTweening("MultiScale" + std::to_string(gate.node().instanceId())));
+  EXPECT_FALSE(
+      w.scene().system<engine::TweenManager>().isTweening("MultiScale" + std::to_string(gate.node().instanceId())));
 }
 
 TEST(Gate, ATierGivesItsMaterialPowerAndLabel) {

@@ -1,13 +1,13 @@
 // The game manager's singleton rule, start-up and restart orders, and per-frame loop.
 #include <gtest/gtest.h>
 
-#include "engine/Button.h"
-#include "engine/Collider2D.h"
 #include "arena/LevelManager.h"
-#include "engine/Node.h"
-#include "shooters/Player.h"
+#include "engine/core/Node.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
+#include "shooters/Player.h"
 #include "support/GameWorld.h"
 #include "ui/MenuManager.h"
 

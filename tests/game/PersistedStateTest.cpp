@@ -1,8 +1,8 @@
 // The player's state as the game manager loads it from the store and changes it.
 #include <gtest/gtest.h>
 
-#include "engine/Button.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "support/GameWorld.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "game/FlagCatalog.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"

@@ -2,8 +2,8 @@
 // applies the stored cohort instead.
 #include <gtest/gtest.h>
 
-#include "engine/Button.h"
-#include "engine/Node.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "monetisation/KelpraManager.h"
 #include "support/GameWorld.h"

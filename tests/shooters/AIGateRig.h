@@ -2,9 +2,9 @@
 // Gates placed by hand in the shooter test arena, for the AI's aiming tests: a trigger box on
 // the arena's gate layer carrying a Multiplicator of the given power, shown (trigger on).
 #include "arena/Multiplicator.h"
-#include "engine/BoxCollider2D.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "game/PrefAndConst.h"
 #include "shooters/ShooterRig.h"
 

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Collider2D.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "shooters/AIGateRig.h"
+#include "shooters/PathTracer.h"
 #include "shooters/Player.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST(PreviewTrajectoryTest, WithNothingInTheWayRunsTheWholeBudgetInOneSegment) {
   rig.openField();
   const std::vector<Vec3> path = rig.human->PreviewTrajectory({0, 1, 0});
   ASSERT_EQ(path.size(), 2u);
-  EXPECT_NEAR(glm::distance(path[0], path[1]), Player::kPathBudget, 1e-4);
+  EXPECT_NEAR(glm::distance(path[0], path[1]), PathTracer::kBudget, 1e-4);
 }
 
 TEST(PreviewTrajectoryTest, EveryPointLiesInTheSpawnPointsPlane) {
@@ -111,7 +112,7 @@ TEST(PreviewTrajectoryTest, ALedgeTrapsTheAIsPathUntilTheSegmentCapStopsIt) {
   engine::Log::Capture log;
   const Vec3 dir{0.6f, -0.8f, 0};
   const std::vector<Vec3> path = rig.ia->PreviewTrajectory(dir);
-  EXPECT_EQ(path.size(), 1u + Player::kPathMaxSegments);
+  EXPECT_EQ(path.size(), 1u + PathTracer::kMaxSegments);
   EXPECT_EQ(log.count("PreviewTrajectory exit infinity loop"), 1u);
   float length = 0;
   for (std::size_t i = 1; i < path.size(); ++i) {
@@ -119,7 +120,7 @@ TEST(PreviewTrajectoryTest, ALedgeTrapsTheAIsPathUntilTheSegmentCapStopsIt) {
     EXPECT_GT(path[i].y, 5.2f) << "point " << i << " passed through the ledge";
     length += glm::distance(path[i - 1], path[i]);
   }
-  EXPECT_LT(length, Player::kPathBudget) << "the cap, not the budget, ended it";
+  EXPECT_LT(length, PathTracer::kBudget) << "the cap, not the budget, ended it";
 
   log.clear();
   EXPECT_EQ(rig.ia->PathPower(dir), 3) << "the gates of the segments traced so far still count";

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/GameManager.h"
 #include "shooters/AIGateRig.h"
 #include "shooters/Ball.h"

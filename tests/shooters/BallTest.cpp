@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "arena/LevelManager.h"
-#include "engine/Haptics.h"
-#include "engine/Node.h"
-#include "engine/ParticleBurst.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
-#include "engine/TrailRenderer.h"
+#include "engine/core/Haptics.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/TextLabel3D.h"
-#include "engine/TweenManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/motion/TweenManager.h"
+#include "engine/render/TextLabel3D.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"
@@ -48,7 +48,7 @@ TEST(PlayerTest, RestartGivesFreshAmmunitionAndAnEmptyBallContainer) {
   EXPECT_EQ(rig.human->ballNumberText->text(), "5");
   EXPECT_EQ(rig.human->ballRecoltedText->text(), "+0");
   EXPECT_FALSE(rig.human->ballRecoltedText->node().parent()->activeSelf());
-  EXPECT_TRUE(rig.scene().tweens().isTweening(rig.human->CanonTweenId()));
+  EXPECT_TRUE(rig.scene().system<engine::TweenManager>().isTweening(rig.human->CanonTweenId()));
 }
 
 TEST(PlayerTest, AIBonusFollowsTheLevelOrTheRating) {
@@ -80,7 +80,7 @@ TEST(PlayerTest, CannonGrowsAndShrinksAndTheLastCallWins) {
   p.DeactivateCanon();
   rig.world().stepSeconds(0.3);
   EXPECT_FLOAT_EQ(p.pointerContainer->localScale().x, 0);
-  EXPECT_FALSE(rig.scene().tweens().isTweening(id));
+  EXPECT_FALSE(rig.scene().system<engine::TweenManager>().isTweening(id));
   // Activation also straightens the aim.
   p.actualPercent = 0.5f;
   p.pointerContainer->setRotation(engine::angleAxis(30, {0, 0, 1}));

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "arena/LevelManager.h"
-#include "engine/Camera.h"
-#include "engine/FontLibrary.h"
-#include "engine/Node.h"
-#include "engine/OffscreenTarget.h"
-#include "engine/SceneRenderer.h"
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/SceneRenderer.h"
 #include "game/GameManager.h"
 #include "shooters/Ball.h"
 #include "shooters/Player.h"

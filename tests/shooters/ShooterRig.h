@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AssetRegistry.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
-#include "engine/SceneLoader.h"
+#include "engine/core/Math.h"
+#include "engine/data/AssetRegistry.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/loader/SceneLoader.h"
 #include "support/TestWorld.h"
 
 class Ball;

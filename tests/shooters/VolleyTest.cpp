@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/TextLabel3D.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/render/TextLabel3D.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"

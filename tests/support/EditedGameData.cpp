@@ -5,8 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/MemoryStore.h"
-#include "engine/Scene.h"
+#include "engine/core/MemoryStore.h"
+#include "engine/core/Scene.h"
 #include "game/GameContent.h"
 #include "support/GameWorld.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "game/GameManager.h"
 #include "support/GameWorld.h"
 #include "ui/CameraManager.h"

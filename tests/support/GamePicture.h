@@ -4,11 +4,11 @@
 // pictures a test takes.
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/FontLibrary.h"
-#include "engine/Math.h"
-#include "engine/OffscreenTarget.h"
-#include "engine/SceneRenderer.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace support {
 

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "engine/Button.h"
-#include "engine/Node.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameContent.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"

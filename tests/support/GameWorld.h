@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/MemoryStore.h"
+#include "engine/core/MemoryStore.h"
 #include "support/FakePublisherSdk.h"
 #include "support/TestWorld.h"
 

@@ -2,7 +2,7 @@
 // Whether two colours read back from a picture are the same up to rounding (alpha ignored).
 #include <cmath>
 
-#include "engine/Color.h"
+#include "engine/core/Color.h"
 
 namespace support {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Painter.h"
+#include "engine/render/Painter.h"
 
 namespace test {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/BoxCollider2D.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/Collision2D.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace physics_test {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Random.h"
-#include "engine/RecordingHaptics.h"
-#include "engine/Scene.h"
-#include "engine/SilentAudio.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SilentAudio.h"
+#include "engine/haptics/RecordingHaptics.h"
 
 namespace support {
 

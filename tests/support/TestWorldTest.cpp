@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Node.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 
 namespace {
 

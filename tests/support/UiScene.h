@@ -3,11 +3,11 @@
 // unit), and helpers to build UI elements and to tap and drag in canvas units.
 #include <string>
 
-#include "engine/Canvas.h"
-#include "engine/EventSystem.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace test {
 

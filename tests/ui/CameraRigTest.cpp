@@ -2,9 +2,9 @@
 // the per-frame pinning during a match, in the real game scene and in a small scene of its own.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Node.h"
-#include "engine/TweenManager.h"
+#include "engine/core/Node.h"
+#include "engine/motion/TweenManager.h"
+#include "engine/render/Camera.h"
 #include "game/GameManager.h"
 #include "support/GameWorld.h"
 #include "support/TestWorld.h"
@@ -81,7 +81,7 @@ TEST(CameraMove, GlidesForOneSecondWithTheFieldOfViewSwitchedAtOnce) {
   r.rig->GoToStartPos();
   EXPECT_TRUE(r.rig->tweening);
   EXPECT_FLOAT_EQ(r.camera->fieldOfView(), 52);
-  EXPECT_TRUE(r.world.scene().tweens().isTweening(CameraManager::kMoveId));
+  EXPECT_TRUE(r.world.scene().system<engine::TweenManager>().isTweening(CameraManager::kMoveId));
   r.world.stepSeconds(0.5);
   const Vec3 half = r.cam().position();
   EXPECT_LT(half.y, 0);
@@ -91,7 +91,7 @@ TEST(CameraMove, GlidesForOneSecondWithTheFieldOfViewSwitchedAtOnce) {
   expectFacing(r.cam(), r.rig->cameraDataStart);
   r.world.stepFrames(1);
   EXPECT_FALSE(r.rig->tweening);
-  EXPECT_FALSE(r.world.scene().tweens().isTweening(CameraManager::kMoveId));
+  EXPECT_FALSE(r.world.scene().system<engine::TweenManager>().isTweening(CameraManager::kMoveId));
 }
 
 TEST(CameraMove, ANewMoveStopsTheRunningOneWhereItStands) {
@@ -100,7 +100,7 @@ TEST(CameraMove, ANewMoveStopsTheRunningOneWhereItStands) {
   r.world.stepSeconds(0.5);
   const Vec3 midway = r.cam().position();
   r.rig->GoToGamePos();
-  EXPECT_EQ(r.world.scene().tweens().count(), 2);  // the old pair is gone, the new pair waits
+  EXPECT_EQ(r.world.scene().system<engine::TweenManager>().count(), 2);  // the old pair is gone, the new pair waits
   r.world.stepFrames(1);
   // One frame into the new glide: a step from where the old one stood, toward the new pose.
   const Vec3 target = r.rig->cameraDataInGame.position();

@@ -1,0 +1,35 @@
+#pragma once
+// Plays one clip on the scene's audio device: play from the start, ask whether it is playing.
+// A source plays only while it is active and enabled; disabling or destroying it stops its sound.
+#include <memory>
+
+#include "engine/core/AudioClip.h"
+#include "engine/core/AudioDevice.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+ public:
+  const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
+  void setClip(std::shared_ptr<const AudioClip> clip);
+  float volume() const { return volume_; }
+  void setVolume(float volume);
+
+  // Starts the clip from its beginning, cutting the sound this source was playing.
+  void play();
+  void stop();
+  bool isPlaying() const;
+
+  void describe(Fields& f) override;
+  void onDisable() override { stop(); }
+
+ private:
+  double now() const;
+
+  std::shared_ptr<const AudioClip> clip_;
+  float volume_ = 1.0f;
+  AudioDevice::Voice voice_ = AudioDevice::noVoice;
+};
+
+}  // namespace engine

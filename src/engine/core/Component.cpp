@@ -1,0 +1,39 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SequenceScheduler.h"
+
+namespace engine {
+
+Component::Component() = default;
+
+Component::~Component() {
+  // The owner's sequences never outlive it.
+  if (node_) stopAllSequences();
+}
+
+Scene& Component::scene() const { return node_->scene(); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!node_ || !node_->activeInHierarchy() || destroying_) return;
+  if (enabled && !live_) {
+    live_ = true;
+    onEnable();
+  } else if (!enabled && live_) {
+    live_ = false;
+    onDisable();
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroying_ && node_ && node_->activeInHierarchy();
+}
+
+bool Component::startSequence(Sequence sequence) { return scene().sequences().start(*this, std::move(sequence)); }
+
+void Component::stopAllSequences() { scene().sequences().stopAll(*this); }
+
+}  // namespace engine

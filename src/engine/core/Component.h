@@ -1,0 +1,71 @@
+#pragma once
+// Behaviour attached to a node. The scene calls the hooks below; a component overrides what it
+// needs. Components run in creation order.
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+class Collider2D;
+class Fields;
+struct Collision2D;
+struct PointerEvent;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  Node& node() const { return *node_; }
+  Scene& scene() const;
+
+  // A component's own switch; it runs only when enabled and its node is active in the hierarchy.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  // True once this component's destruction has begun (with its node's, or its own).
+  bool destroying() const { return destroying_; }
+
+  // Starts a timed sequence owned by this component; its first step runs before this returns.
+  // Returns false, without running it, when the node is inactive or this is being destroyed.
+  bool startSequence(Sequence sequence);
+  void stopAllSequences();
+
+  // Declares the designer values this component takes from data files (see Fields).
+  virtual void describe(Fields&) {}
+
+  // Lifecycle hooks.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  // Contact and pointer notifications.
+  virtual void onCollisionEnter(const Collision2D&) {}
+  virtual void onTriggerEnter(Collider2D&) {}
+  virtual void onTriggerStay(Collider2D&) {}
+  virtual void onPointerDown(const PointerEvent&) {}
+
+ protected:
+  Component();
+
+ private:
+  friend class Node;
+  friend class Scene;
+
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;  // onEnable delivered and onDisable not yet
+  bool started_ = false;
+  bool destroying_ = false;
+  int registryIndex_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+Node::~Node() = default;
+
+void Node::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Node::refreshActive(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now) deliverEnable(); else deliverDisable();
+  // Hooks may add or destroy children; walk by index and re-check the bound.
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+}
+
+void Node::deliverEnable() {
+  for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+    Component* c = components_[i].get();
+    if (c->destroying_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->awake();
+    }
+    if (c->enabled_ && !c->live_ && activeInHierarchy_) {
+      c->live_ = true;
+      c->onEnable();
+    }
+  }
+}
+
+void Node::deliverDisable() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    // A node going inactive stops the timed sequences of all its components.
+    c->stopAllSequences();
+    if (c->live_) {
+      c->live_ = false;
+      c->onDisable();
+    }
+  }
+}
+
+void Node::attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->node_ = this;
+  components_.push_back(std::move(component));
+  scene_->registerComponent(c);
+  if (activeInHierarchy_ && !destroying_) {
+    c->awoken_ = true;
+    c->awake();
+    if (c->enabled_ && activeInHierarchy_ && !c->live_ && !c->destroying_) {
+      c->live_ = true;
+      c->onEnable();
+    }
+  }
+}
+
+int Node::siblingIndex() const {
+  if (!parent_) return 0;
+  const auto& s = parent_->children_;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void Node::setParent(Node* parent, bool keepWorld) {
+  if (!parent) parent = &scene_->root();
+  if (parent == parent_ || parent == this || parent->isDescendantOf(*this)) return;
+  const Vec3 worldPos = position();
+  const Quat worldRot = rotation();
+  const Vec3 worldScale = lossyScale();
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  parent->children_.push_back(std::move(self));
+  parent_ = parent;
+  if (keepWorld) {
+    setPosition(worldPos);
+    setRotation(worldRot);
+    const Vec3 ps = parent->lossyScale();
+    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                   ps.z != 0 ? worldScale.z / ps.z : 0};
+  }
+  refreshActive(parent->activeInHierarchy_);
+}
+
+Node* Node::find(std::string_view path) const {
+  const Node* at = this;
+  while (!path.empty()) {
+    if (path.front() == '/') {
+      path.remove_prefix(1);
+      continue;
+    }
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Node* next = nullptr;
+    for (const auto& c : at->children_)
+      if (c->name_ == part) {
+        next = c.get();
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Node*>(at);
+}
+
+std::string Node::path() const {
+  if (!parent_) return "";
+  return parent_->path() + "/" + name_;
+}
+
+bool Node::isDescendantOf(const Node& ancestor) const {
+  for (const Node* n = parent_; n; n = n->parent_)
+    if (n == &ancestor) return true;
+  return false;
+}
+
+Mat4 Node::localToWorld() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 Node::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+void Node::setPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Node::setRotation(Quat world) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+Vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Vec3 Node::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+
+Vec3 Node::inverseTransformPoint(Vec3 world) const {
+  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+}
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#pragma once
+// A positioned object in a scene: name, tag, layer, active flag, parent and children, a
+// transform, and the components that give it behaviour. A node owns its children and its
+// components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+class Node : public Object {
+ public:
+  ~Node() override;
+
+  Scene& scene() const { return *scene_; }
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  // Activation follows the hierarchy: a node runs only when it and all its ancestors are active.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+
+  // Hierarchy. The scene's root node has no parent.
+  Node* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Node* child(int index) const { return children_.at(index).get(); }
+  int siblingIndex() const;
+  // Moves this node under `parent` (the scene root when null), keeping its world transform
+  // unless `keepWorld` is false.
+  void setParent(Node* parent, bool keepWorld = true);
+  // Finds a descendant by a slash-separated path of names ("Canvas/MainMenu/Price").
+  Node* find(std::string_view path) const;
+  // The path from the scene root, e.g. "/Canvas/MainMenu".
+  std::string path() const;
+  bool isDescendantOf(const Node& ancestor) const;
+
+  // Local transform, relative to the parent.
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  // World transform.
+  Mat4 localToWorld() const;
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Quat rotation() const;
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+  void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+  Vec3 lossyScale() const;
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+
+  // Components.
+  template <class T, class... Args>
+  T* addComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    attach(std::move(owned));
+    return raw;
+  }
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (const auto& n : children_)
+      if (auto* t = n->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (auto* t = n->getComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const auto& n : children_) n->getComponentsInChildren(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // True once the destruction of this node or an ancestor has begun: at once for
+  // destroyImmediate(), at the end of the frame for destroy().
+  bool destroying() const { return destroying_; }
+
+ private:
+  friend class Scene;
+  Node(Scene& scene, std::string name);
+
+  void attach(std::unique_ptr<Component> component);
+  void refreshActive(bool parentActive);
+  void deliverEnable();
+  void deliverDisable();
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroying_ = false;
+  Node* parent_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/MemoryStore.h"
+#include "engine/core/NoHaptics.h"
+#include "engine/core/SequenceScheduler.h"
+#include "engine/core/SilentAudio.h"
+
+namespace engine {
+
+Scene::Scene(std::string name)
+    : name_(std::move(name)),
+      sequences_(std::make_unique<SequenceScheduler>(*this)),
+      audio_(std::make_shared<SilentAudio>()),
+      haptics_(std::make_shared<NoHaptics>()),
+      store_(std::make_shared<MemoryStore>()),
+      root_(new Node(*this, "")) {}
+
+std::size_t SceneSystem::nextTypeIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+
+void Scene::addSystem(std::size_t index, std::unique_ptr<SceneSystem> system) {
+  systems_[index] = std::move(system);
+  systemOrder_.push_back(index);
+}
+
+void Scene::setAudio(std::shared_ptr<AudioDevice> audio) {
+  if (audio) audio_ = std::move(audio);
+}
+
+void Scene::setHaptics(std::shared_ptr<Haptics> haptics) {
+  if (haptics) haptics_ = std::move(haptics);
+}
+
+void Scene::setStore(std::shared_ptr<KeyValueStore> store) {
+  if (store) store_ = std::move(store);
+}
+
+Scene::~Scene() {
+  // Children go first, with their hooks, while every subsystem still exists.
+  tearingDown_ = true;
+  while (root_->childCount() > 0) destroyImmediate(*root_->child(root_->childCount() - 1));
+  root_.reset();
+  // Systems go last made, first destroyed.
+  for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) systems_[*it].reset();
+  sequences_.reset();
+}
+
+Node* Scene::createNode(std::string name, Node* parent) {
+  if (!parent) parent = root_.get();
+  std::unique_ptr<Node> node(new Node(*this, std::move(name)));
+  Node* raw = node.get();
+  raw->parent_ = parent;
+  raw->activeInHierarchy_ = parent->activeInHierarchy_;
+  parent->children_.push_back(std::move(node));
+  return raw;
+}
+
+void Scene::registerComponent(Component* c) {
+  c->registryIndex_ = static_cast<int>(registry_.size());
+  registry_.push_back(c);
+  pendingStart_.push_back(c);
+}
+
+void Scene::unregisterComponent(Component* c) {
+  if (c->registryIndex_ >= 0) registry_[c->registryIndex_] = nullptr;
+  c->registryIndex_ = -1;
+  std::erase(pendingStart_, c);
+}
+
+void Scene::runStarts() {
+  // start runs once, before the first fixedUpdate or update, for components that are running.
+  // Components created by a start hook are picked up in the same pass.
+  for (size_t i = 0; i < pendingStart_.size();) {
+    Component* c = pendingStart_[i];
+    if (!c->isActiveAndEnabled()) {
+      ++i;
+      continue;
+    }
+    pendingStart_.erase(pendingStart_.begin() + static_cast<long>(i));
+    c->started_ = true;
+    c->start();
+  }
+}
+
+template <class Hook>
+void Scene::forEachRunning(Hook hook) {
+  // Components added during the pass wait for the next one.
+  const size_t count = registry_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = registry_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) hook(*c);
+  }
+}
+
+void Scene::runFrame(float realSeconds) {
+  time_.beginFrame(realSeconds);
+  input_.beginFrame();
+
+  // Fixed steps from the accumulator of scaled time; a tiny tolerance keeps a frame of exactly
+  // one step from losing it to rounding.
+  const double step = time_.fixedDeltaTime_;
+  while (step > 0 && time_.accumulator_ + 1e-7 >= step) {
+    time_.accumulator_ -= step;
+    runStarts();
+    time_.inFixedStep_ = true;
+    forEachRunning([](Component& c) { c.fixedUpdate(); });
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i)
+      systems_[systemOrder_[i]]->fixedStep(static_cast<float>(step));
+    time_.inFixedStep_ = false;
+  }
+  if (time_.accumulator_ < 0) time_.accumulator_ = 0;
+
+  runStarts();
+  forEachRunning([](Component& c) { c.update(); });
+  sequences_->resume(time_.deltaTime_, time_.unscaledDeltaTime_);
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
+    systems_[systemOrder_[i]]->frameUpdate(time_.deltaTime_, time_.unscaledDeltaTime_);
+  }
+  forEachRunning([](Component& c) { c.lateUpdate(); });
+  flushDestroyed();
+  for (auto work = std::move(afterFrame_); auto& w : work) w();
+  afterFrame_.clear();
+}
+
+void Scene::destroy(Node& node) {
+  if (&node != root_.get()) destroyNodes_.emplace_back(&node);
+}
+
+void Scene::destroy(Component& component) { destroyComponents_.emplace_back(&component); }
+
+void Scene::beginDestroy(Node& node) {
+  node.destroying_ = true;
+  for (auto& c : node.components_) {
+    c->destroying_ = true;
+    c->stopAllSequences();
+    if (c->live_) {
+      c->live_ = false;
+      c->onDisable();
+    }
+  }
+  for (size_t i = 0; i < node.children_.size(); ++i) beginDestroy(*node.children_[i]);
+  for (auto& c : node.components_) {
+    if (c->awoken_) c->onDestroy();
+    c->stopAllSequences();  // an onDestroy hook may have started one
+    unregisterComponent(c.get());
+  }
+}
+
+void Scene::destroyImmediate(Node& node) {
+  if (&node == root_.get() || (node.destroying_ && !tearingDown_)) return;
+  Ref<Node> self(&node);
+  beginDestroy(node);
+  if (!self) return;
+  Node* parent = node.parent_;
+  auto& siblings = parent->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& n) { return n.get() == &node; });
+  if (it == siblings.end()) return;
+  std::unique_ptr<Node> owned = std::move(*it);
+  siblings.erase(it);
+  owned.reset();
+}
+
+void Scene::destroyImmediate(Component& component) {
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  component.stopAllSequences();
+  if (component.live_) {
+    component.live_ = false;
+    component.onDisable();
+  }
+  if (component.awoken_) component.onDestroy();
+  component.stopAllSequences();
+  unregisterComponent(&component);
+  auto& list = component.node_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Scene::flushDestroyed() {
+  // Destruction may queue more (an onDestroy hook destroying another object): loop until quiet.
+  while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& c : components)
+      if (c) destroyImmediate(*c);
+    auto nodes = std::move(destroyNodes_);
+    destroyNodes_.clear();
+    for (auto& n : nodes)
+      if (n && !n->destroying_) destroyImmediate(*n);
+  }
+  // Close the gaps left by destroyed components, keeping creation order.
+  size_t out = 0;
+  for (Component* c : registry_) {
+    if (!c) continue;
+    c->registryIndex_ = static_cast<int>(out);
+    registry_[out++] = c;
+  }
+  registry_.resize(out);
+}
+
+}  // namespace engine

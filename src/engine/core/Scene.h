@@ -1,0 +1,107 @@
+#pragma once
+// A scene owns its nodes and runs the frame loop:
+//   read input -> fixed steps (fixedUpdate on all, then each system's fixed step: the physics
+//   step and its contact notifications) -> update on all -> resume timed sequences
+//   -> each system's frame update (the tweens) -> lateUpdate on all
+//   -> end-of-frame destruction.
+// Rendering is the runner's business, after runFrame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class AudioDevice;
+class Component;
+class Haptics;
+class KeyValueStore;
+class SequenceScheduler;
+
+class Scene {
+ public:
+  explicit Scene(std::string name = "Scene");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Node& root() { return *root_; }
+  // Creates an active node under `parent` (the root when null).
+  Node* createNode(std::string name, Node* parent = nullptr);
+  // Finds a node by its path from the root ("/Canvas/MainMenu" or "Canvas/MainMenu").
+  Node* find(std::string_view path) const { return path.empty() ? nullptr : root_->find(path); }
+
+  // Destruction at the end of the current frame, or at once. A node takes its subtree along.
+  void destroy(Node& node);
+  void destroy(Component& component);
+  void destroyImmediate(Node& node);
+  void destroyImmediate(Component& component);
+
+  // Runs one frame of `realSeconds` (clamped, then scaled by the time scale).
+  void runFrame(float realSeconds);
+  // Runs `work` at the end of the current frame, after its destruction (to rebuild a scene
+  // whose nodes were destroyed this frame, say).
+  void callAfterFrame(std::function<void()> work) { afterFrame_.push_back(std::move(work)); }
+
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  SequenceScheduler& sequences() { return *sequences_; }
+  // The scene's system of type T (PhysicsWorld, TweenManager), made on first use with `T(Scene&)`.
+  template <class T>
+  T& system() {
+    const std::size_t index = SceneSystem::typeIndex<T>();
+    if (index >= systems_.size()) systems_.resize(index + 1);
+    if (!systems_[index]) addSystem(index, std::make_unique<T>(*this));
+    return static_cast<T&>(*systems_[index]);
+  }
+  // Where sounds play and impacts go; shared by the scenes of a run. A fresh scene has a silent
+  // device and no haptics. Set them before anything plays.
+  AudioDevice& audio() { return *audio_; }
+  void setAudio(std::shared_ptr<AudioDevice> audio);
+  Haptics& haptics() { return *haptics_; }
+  void setHaptics(std::shared_ptr<Haptics> haptics);
+  // The persistent key-value store; a fresh scene has an empty in-memory one.
+  KeyValueStore& store() { return *store_; }
+  void setStore(std::shared_ptr<KeyValueStore> store);
+
+  // Components in creation order, with gaps for destroyed ones until the end of the frame.
+  size_t componentSlots() const { return registry_.size(); }
+
+ private:
+  friend class Node;
+  void addSystem(std::size_t index, std::unique_ptr<SceneSystem> system);
+  void registerComponent(Component* c);
+  void unregisterComponent(Component* c);
+  void runStarts();
+  template <class Hook>
+  void forEachRunning(Hook hook);
+  void beginDestroy(Node& node);
+  void flushDestroyed();
+
+  std::string name_;
+  Time time_;
+  Input input_;
+  std::unique_ptr<SequenceScheduler> sequences_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;  // by SceneSystem::typeIndex
+  std::vector<std::size_t> systemOrder_;               // their indices in creation order
+  std::shared_ptr<AudioDevice> audio_;
+  std::shared_ptr<Haptics> haptics_;
+  std::shared_ptr<KeyValueStore> store_;
+  std::unique_ptr<Node> root_;
+  std::vector<Component*> registry_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Ref<Node>> destroyNodes_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::function<void()>> afterFrame_;
+  bool tearingDown_ = false;
+};
+
+}  // namespace engine

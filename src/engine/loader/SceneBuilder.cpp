@@ -1,0 +1,114 @@
+#include "engine/loader/SceneBuilder.h"
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/data/DataFile.h"
+#include "engine/data/Fields.h"
+#include "engine/data/LoadError.h"
+#include "engine/data/LoadSession.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+SceneBuilder::SceneBuilder(const ComponentRegistry& components, const AssetRegistry& assets,
+                           std::filesystem::path dataRoot)
+    : components_(components), assets_(assets), root_(std::move(dataRoot)) {}
+
+ParsedFile SceneBuilder::readFile(std::string_view file) const {
+  const std::filesystem::path path = root_ / file;
+  const std::string shown = path.string();
+  LoadSession session(shown, components_, assets_, nullptr);
+  return ParsedFile::parse(DataFile::read(path, shown), session);
+}
+
+TemplateRef SceneBuilder::findTemplate(const std::string& file) {
+  // Names come from data files: keep them inside the data folder.
+  const std::filesystem::path relative = std::filesystem::path(file).lexically_normal();
+  if (file.empty() || relative.is_absolute() || *relative.begin() == "..")
+    throw LoadError("\"" + file + "\" is not a file name inside the data folder");
+  const std::string key = relative.generic_string();
+  if (const auto it = templates_.find(key); it != templates_.end()) return TemplateRef(key, it->second, weak_from_this());
+
+  auto parsed = std::make_shared<ParsedFile>(readFile(key));
+  if (parsed->nodes.size() != 1)
+    throw LoadError(parsed->file + ": a template holds exactly one top-level node, this one has " +
+                    std::to_string(parsed->nodes.size()));
+  // Cached before validation, so a template that names itself (directly or not) finds itself.
+  templates_[key] = parsed;
+  try {
+    Scene scratch("template check");
+    build(*parsed, scratch, nullptr, Purpose::Validate);
+  } catch (...) {
+    templates_.erase(key);
+    throw;
+  }
+  return TemplateRef(key, parsed, weak_from_this());
+}
+
+std::vector<Node*> SceneBuilder::build(const ParsedFile& parsed, Scene& scene, Node* parent, Purpose purpose) {
+  LoadSession session(parsed.file, components_, assets_, [this](const std::string& f) { return findTemplate(f); });
+  std::vector<Node*> tops;
+  {
+    std::optional<Object::InstantiationScope> scope;
+    if (purpose != Purpose::Load) scope.emplace();
+    std::vector<Built> built;
+    try {
+      for (const ParsedFile::NodeEntry& entry : parsed.nodes) {
+        Node* top = scene.createNode(entry.name, parent);
+        tops.push_back(top);
+        top->setActive(false);  // quiet until the whole file is in place
+        buildNode(entry, *top, session, built);
+      }
+      session.resolveReferences(tops);
+      for (const Built& b : built) {
+        session.setNodePath(b.node->path);
+        Fields check(Fields::Mode::Check, nullptr, b.entry->type->name, session);
+        b.component->describe(check);
+      }
+    } catch (...) {
+      for (auto it = tops.rbegin(); it != tops.rend(); ++it) scene.destroyImmediate(**it);
+      throw;
+    }
+  }
+  if (purpose != Purpose::Validate)
+    for (size_t i = 0; i < tops.size(); ++i) tops[i]->setActive(parsed.nodes[i].active);
+  return tops;
+}
+
+void SceneBuilder::buildNode(const ParsedFile::NodeEntry& entry, Node& node, LoadSession& session,
+                             std::vector<Built>& built) {
+  node.setTag(entry.tag);
+  node.setLayer(entry.layer);
+  node.setLocalPosition(entry.position);
+  node.setLocalEulerAngles(entry.rotation);
+  node.setLocalScale(entry.scale);
+  if (entry.rect) {
+    auto* rect = node.addComponent<RectTransform>();
+    const ParsedFile::RectEntry& r = *entry.rect;
+    if (r.anchorMin) rect->setAnchorMin(*r.anchorMin);
+    if (r.anchorMax) rect->setAnchorMax(*r.anchorMax);
+    if (r.pivot) rect->setPivot(*r.pivot);
+    if (r.anchoredPosition) rect->setAnchoredPosition(*r.anchoredPosition);
+    if (r.sizeDelta) rect->setSizeDelta(*r.sizeDelta);
+  }
+  session.setNodePath(entry.path);
+  for (const ParsedFile::ComponentEntry& c : entry.components) {
+    Component* component = c.type->create(node);
+    if (!c.enabled) component->setEnabled(false);
+    Fields read(Fields::Mode::Read, &c.fields, c.type->name, session);
+    component->describe(read);
+    read.finish();
+    built.push_back({component, &c, &entry});
+  }
+  for (const ParsedFile::NodeEntry& childEntry : entry.children) {
+    Node* child = node.scene().createNode(childEntry.name, &node);
+    child->setActive(childEntry.active);
+    buildNode(childEntry, *child, session, built);
+    session.setNodePath(entry.path);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// Builds parsed files into nodes, all or nothing, and keeps the template cache. Shared by the
+// SceneLoader and the TemplateRefs it hands out (which hold it weakly).
+//
+// A build creates each top-level node inactive, adds nodes and components in file order, reads
+// every component's fields, resolves references once all nodes exist, runs the checks, and only
+// then activates the top-level nodes: awake/onEnable see complete, valid values. On any failure the
+// partly built nodes are destroyed before any hook ran, and the error propagates.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/ParsedFile.h"
+#include "engine/data/TemplateInstantiator.h"
+#include "engine/data/TemplateRef.h"
+
+namespace engine {
+
+class AssetRegistry;
+class ComponentRegistry;
+class Component;
+class LoadSession;
+class Node;
+class Scene;
+
+class SceneBuilder : public TemplateInstantiator, public std::enable_shared_from_this<SceneBuilder> {
+ public:
+  enum class Purpose {
+    Load,         // a scene file into a live scene
+    Instantiate,  // a template copy: negative ids
+    Validate,     // into a scratch scene, never activated
+  };
+
+  SceneBuilder(const ComponentRegistry& components, const AssetRegistry& assets, std::filesystem::path dataRoot);
+
+  // Reads and parses a file named relative to the data folder; throws LoadError.
+  ParsedFile readFile(std::string_view file) const;
+  // The template in `file`, parsed and validated on first use, cached after.
+  TemplateRef findTemplate(const std::string& file);
+  // Returns the file's top-level nodes, under `parent` or at the top of `scene`.
+  std::vector<Node*> build(const ParsedFile& parsed, Scene& scene, Node* parent, Purpose purpose);
+  Node* instantiate(const ParsedFile& parsed, Scene& scene, Node* parent) override {
+    return build(parsed, scene, parent, Purpose::Instantiate).front();
+  }
+
+ private:
+  struct Built {
+    Component* component;
+    const ParsedFile::ComponentEntry* entry;
+    const ParsedFile::NodeEntry* node;
+  };
+  void buildNode(const ParsedFile::NodeEntry& entry, Node& node, LoadSession& session, std::vector<Built>& built);
+
+  const ComponentRegistry& components_;
+  const AssetRegistry& assets_;
+  std::filesystem::path root_;
+  std::map<std::string, std::shared_ptr<const ParsedFile>, std::less<>> templates_;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/render/ParticleBurst.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Fields.h"
+#include "engine/render/Shapes.h"
+
+namespace engine {
+
+float ParticleBurst::pick(Range r) {
+  if (r.max <= r.min) return r.min;
+  return std::uniform_real_distribution<float>(r.min, r.max)(random_);
+}
+
+void ParticleBurst::emit(int count) {
+  if (count < 0) count = settings_.count;
+  const Vec3 origin = node().position();
+  const Quat rot = node().rotation();
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int i = 0; i < count; ++i) {
+    Vec3 dir;
+    const float a = 2 * std::numbers::pi_v<float> * unit(random_);
+    if (settings_.planar) {
+      dir = rot * Vec3(std::cos(a), std::sin(a), 0);
+    } else {
+      const float z = 2 * unit(random_) - 1, r = std::sqrt(std::max(0.0f, 1 - z * z));
+      dir = Vec3(r * std::cos(a), r * std::sin(a), z);
+    }
+    Color c = settings_.colors.empty()
+                  ? Color{}
+                  : settings_.colors[std::uniform_int_distribution<size_t>(0, settings_.colors.size() - 1)(random_)];
+    particles_.push_back({origin, dir * pick(settings_.speed), 0.0f, std::max(pick(settings_.lifetime), 1e-3f),
+                          pick(settings_.size), c});
+  }
+  emitted_ = true;
+}
+
+void ParticleBurst::start() {
+  if (settings_.playOnStart) emit();
+}
+
+void ParticleBurst::update() {
+  const float dt = scene().time().deltaTime();
+  const float keep = std::max(0.0f, 1.0f - settings_.drag * dt);
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity = p.velocity * keep + settings_.gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (settings_.destroyWhenDone && emitted_ && particles_.empty()) scene().destroy(node());
+}
+
+void ParticleBurst::render(Painter& painter, const Camera::Projection& view) {
+  const Color tint = color();
+  for (const Particle& p : particles_) {
+    const Vec3 c = view.toCamera(p.position);
+    if (c.z < view.nearClip) continue;
+    const float life = 1.0f - p.age / p.lifetime;
+    const float radius = p.radius * (0.4f + 0.6f * life) * view.focal / c.z;
+    const Color col{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * life};
+    shapes::circle(painter, view.toPainter(c), radius, col);
+  }
+}
+
+void ParticleBurst::describe(Fields& f) {
+  WorldRenderer::describe(f);
+  Settings& s = settings_;
+  // Ranges are written [min, max].
+  Vec2 speed{s.speed.min, s.speed.max}, lifetime{s.lifetime.min, s.lifetime.max}, size{s.size.min, s.size.max};
+  f.field("count", s.count);
+  f.field("speed", speed);
+  f.field("lifetime", lifetime);
+  f.field("size", size);
+  f.field("colors", s.colors);
+  f.field("gravity", s.gravity);
+  f.field("drag", s.drag);
+  f.field("planar", s.planar);
+  f.field("playOnStart", s.playOnStart);
+  f.field("destroyWhenDone", s.destroyWhenDone);
+  s.speed = {speed.x, speed.y};
+  s.lifetime = {lifetime.x, lifetime.y};
+  s.size = {size.x, size.y};
+  const auto goodRange = [](Range r) { return r.min >= 0 && r.min <= r.max; };
+  f.check("count", s.count >= 0, "must be >= 0");
+  f.check("speed", goodRange(s.speed), "must be [min, max] with 0 <= min <= max");
+  f.check("lifetime", goodRange(s.lifetime), "must be [min, max] with 0 <= min <= max");
+  f.check("size", goodRange(s.size), "must be [min, max] with 0 <= min <= max");
+  f.check("drag", s.drag >= 0, "must be >= 0");
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// A burst of small round particles for hit effects: each leaves the node's world position in a
+// random direction (in the node's XY plane, or all around when not planar) with a random speed,
+// lifetime, size and colour, slows down, and fades and shrinks until its life ends.
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/render/WorldRenderer.h"
+
+namespace engine {
+
+class ParticleBurst : public WorldRenderer {
+ public:
+  struct Range {
+    float min, max;
+  };
+  struct Settings {
+    int count = 16;
+    Range speed{1.5f, 4.0f};      // world units per second
+    Range lifetime{0.25f, 0.6f};  // seconds of scaled time
+    Range size{0.06f, 0.14f};     // radius in world units
+    std::vector<Color> colors{Color{}};
+    Vec3 gravity{0, 0, 0};
+    float drag = 2.0f;  // fraction of speed lost per second
+    bool planar = true;
+    bool playOnStart = true;
+    bool destroyWhenDone = false;  // destroys the node once every particle has died
+  };
+
+  Settings& settings() { return settings_; }
+  void setSeed(std::uint32_t seed) { random_.seed(seed); }
+
+  // Emits `count` particles now (the settings' count when negative).
+  void emit(int count = -1);
+  int aliveCount() const { return static_cast<int>(particles_.size()); }
+
+  void describe(Fields& f) override;
+  void start() override;
+  void update() override;
+  void render(Painter& painter, const Camera::Projection& view) override;
+
+ private:
+  struct Particle {
+    Vec3 position, velocity;
+    float age, lifetime, radius;
+    Color color;
+  };
+  float pick(Range r);
+
+  Settings settings_;
+  std::mt19937 random_{12345u};
+  std::vector<Particle> particles_;
+  bool emitted_ = false;
+};
+
+}  // namespace engine

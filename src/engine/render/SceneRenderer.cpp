@@ -1,0 +1,68 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/WorldRenderer.h"
+
+namespace engine {
+
+int SceneRenderer::addOverlay(Hook hook) {
+  hooks_.push_back({nextId_, std::move(hook)});
+  return nextId_++;
+}
+
+void SceneRenderer::removeOverlay(int id) {
+  std::erase_if(hooks_, [id](const Entry& e) { return e.id == id; });
+}
+
+Camera* SceneRenderer::findCamera(Scene& scene) {
+  std::vector<Camera*> cameras;
+  scene.root().getComponentsInChildren(cameras);
+  for (Camera* c : cameras)
+    if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+void SceneRenderer::render(Scene& scene, Painter& painter) {
+  const Vec2 size{static_cast<float>(painter.width()), static_cast<float>(painter.height())};
+  lastDrawCount_ = 0;
+  if (Camera* camera = findCamera(scene)) {
+    shapes::rect(painter, {0, 0, size.x, size.y}, camera->backgroundColor());
+    const Camera::Projection view = camera->projection(size);
+    std::vector<WorldRenderer*> renderers;
+    scene.root().getComponentsInChildren(renderers);
+    struct Item {
+      WorldRenderer* renderer;
+      float depth;
+    };
+    std::vector<Item> items;
+    items.reserve(renderers.size());
+    for (WorldRenderer* r : renderers)
+      if (r->isActiveAndEnabled()) items.push_back({r, view.toCamera(r->sortPoint()).z});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.renderer->sortingOrder() != b.renderer->sortingOrder())
+        return a.renderer->sortingOrder() < b.renderer->sortingOrder();
+      return a.depth > b.depth;
+    });
+    for (const Item& item : items) item.renderer->render(painter, view);
+    lastDrawCount_ = static_cast<int>(items.size());
+  } else {
+    shapes::rect(painter, {0, 0, size.x, size.y}, Color{0, 0, 0, 1});
+  }
+
+  std::vector<Component*> components;
+  scene.root().getComponentsInChildren(components);
+  std::vector<Overlay*> overlays;
+  for (Component* c : components)
+    if (auto* o = dynamic_cast<Overlay*>(c); o && c->isActiveAndEnabled()) overlays.push_back(o);
+  std::stable_sort(overlays.begin(), overlays.end(),
+                   [](const Overlay* a, const Overlay* b) { return a->overlayOrder() < b->overlayOrder(); });
+  for (Overlay* o : overlays) o->drawOverlay(painter);
+  for (const Entry& e : hooks_) e.hook(painter);
+}
+
+}  // namespace engine

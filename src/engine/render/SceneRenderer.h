@@ -1,0 +1,39 @@
+#pragma once
+// Draws one frame of a scene: the active camera's background, the world renderers (by sorting
+// order, then far before near), then the overlays: Overlay components found in the scene, then
+// the hooks added here.
+#include <functional>
+#include <vector>
+
+#include "engine/render/Painter.h"
+
+namespace engine {
+
+class Camera;
+class Scene;
+
+class SceneRenderer {
+ public:
+  using Hook = std::function<void(Painter&)>;
+  // Returns an id for removeOverlay.
+  int addOverlay(Hook hook);
+  void removeOverlay(int id);
+
+  void render(Scene& scene, Painter& painter);
+
+  // The first active, enabled camera in the scene, in hierarchy order; null when there is none.
+  static Camera* findCamera(Scene& scene);
+  // World renderers drawn by the last render.
+  int lastDrawCount() const { return lastDrawCount_; }
+
+ private:
+  struct Entry {
+    int id;
+    Hook hook;
+  };
+  std::vector<Entry> hooks_;
+  int nextId_ = 1;
+  int lastDrawCount_ = 0;
+};
+
+}  // namespace engine

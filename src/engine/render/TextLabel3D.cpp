@@ -1,0 +1,28 @@
+#include "engine/render/TextLabel3D.h"
+
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/data/Fields.h"
+#include "engine/render/TextAlignChoice.h"
+
+namespace engine {
+
+void TextLabel3D::render(Painter& painter, const Camera::Projection& view) {
+  if (text_.empty() || color().a <= 0) return;
+  const Vec3 c = view.toCamera(node().position());
+  if (c.z < view.nearClip || c.z > view.farClip) return;
+  const float pixelSize = fontSize_ * std::abs(node().lossyScale().y) * view.focal / c.z;
+  const Vec2 at = view.toPainter(c);
+  painter.drawText(text_, pixelSize, color(), {at.x, at.y, 0, 0}, align_);
+}
+
+void TextLabel3D::describe(Fields& f) {
+  WorldRenderer::describe(f);
+  f.field("text", text_);
+  f.field("fontSize", fontSize_);
+  textAlignChoice(f, "alignment", align_);
+  f.check("fontSize", fontSize_ > 0, "must be greater than 0");
+}
+
+}  // namespace engine

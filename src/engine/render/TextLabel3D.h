@@ -1,0 +1,29 @@
+#pragma once
+// UTF-8 text at its node's world position, facing the screen: the gates' "x3" values. Its
+// height is `fontSize` world units (times the node's y scale), so it shrinks with distance.
+// The alignment says which point of the text sits on the node (Center: its middle).
+#include <string>
+
+#include "engine/render/WorldRenderer.h"
+
+namespace engine {
+
+class TextLabel3D : public WorldRenderer {
+ public:
+  const std::string& text() const { return text_; }
+  void setText(std::string utf8) { text_ = std::move(utf8); }
+  float fontSize() const { return fontSize_; }
+  void setFontSize(float worldUnits) { fontSize_ = worldUnits; }
+  TextAlign alignment() const { return align_; }
+  void setAlignment(TextAlign a) { align_ = a; }
+
+  void describe(Fields& f) override;
+  void render(Painter& painter, const Camera::Projection& view) override;
+
+ private:
+  std::string text_;
+  float fontSize_ = 1.0f;
+  TextAlign align_ = TextAlign::Center;
+};
+
+}  // namespace engine

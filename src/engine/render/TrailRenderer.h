@@ -1,0 +1,53 @@
+#pragma once
+// A fading ribbon behind a moving node: it records the node's world positions of the last
+// `time` seconds (scaled game time) and draws them as a strip facing the camera, its width going
+// from startWidth at the node to endWidth at the tail, coloured along a gradient (0 at the node).
+#include <deque>
+
+#include "engine/render/Gradient.h"
+#include "engine/render/WorldRenderer.h"
+
+namespace engine {
+
+class TrailRenderer : public WorldRenderer {
+ public:
+  float time() const { return time_; }
+  void setTime(float seconds) { time_ = seconds; }
+  float startWidth() const { return startWidth_; }
+  float endWidth() const { return endWidth_; }
+  void setWidths(float start, float end) {
+    startWidth_ = start;
+    endWidth_ = end;
+  }
+  const Gradient& colorGradient() const { return gradient_; }
+  void setColorGradient(Gradient g) { gradient_ = std::move(g); }
+  // A new point is recorded only once the node has moved this far from the last one.
+  void setMinVertexDistance(float d) { minVertexDistance_ = d; }
+  float minVertexDistance() const { return minVertexDistance_; }
+  bool emitting() const { return emitting_; }
+  void setEmitting(bool on) { emitting_ = on; }
+  // Forgets the recorded points (after the node was placed somewhere new).
+  void clear() { points_.clear(); }
+  int pointCount() const { return static_cast<int>(points_.size()); }
+
+  void describe(Fields& f) override;
+  void onEnable() override { clear(); }
+  void lateUpdate() override;
+  void render(Painter& painter, const Camera::Projection& view) override;
+
+ private:
+  struct Sample {
+    Vec3 position;
+    double time;
+  };
+  void prune(double now);
+
+  float time_ = 0.3f;
+  float startWidth_ = 0.2f, endWidth_ = 0.0f;
+  float minVertexDistance_ = 0.02f;
+  bool emitting_ = true;
+  Gradient gradient_{Color{}, Color{1, 1, 1, 0}};
+  std::deque<Sample> points_;  // oldest first
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// A clickable UI control. A click is a press and a release over the same button while it is
+// interactable; the event system reports both. Its states show as tints of its target image:
+// normal, pressed (while held over it) and disabled (not interactable).
+#include <functional>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Image;
+
+class Button : public Component {
+ public:
+  using Listener = std::function<void()>;
+
+  // Adds a click listener; the returned number removes it again.
+  int addListener(Listener listener);
+  void removeListener(int id);
+  void removeAllListeners() { listeners_.clear(); }
+  int listenerCount() const { return static_cast<int>(listeners_.size()); }
+
+  bool interactable() const { return interactable_; }
+  void setInteractable(bool interactable);
+
+  // The image tinted by the states; by default the image on the button's own node.
+  Image* targetGraphic() const;
+  void setTargetGraphic(Image* image);
+  void setNormalColor(Color c) { normal_ = c, refreshTint(); }
+  void setPressedColor(Color c) { pressedColor_ = c, refreshTint(); }
+  void setDisabledColor(Color c) { disabled_ = c, refreshTint(); }
+
+  // Calls the listeners in the order they were added, when the button is running and
+  // interactable. Listeners added or removed by a listener take effect from the next click.
+  void click();
+  // Shows the pressed look: held down by the pointer, which is over the button.
+  bool pressed() const { return held_ && over_; }
+
+  void describe(Fields& f) override;
+  void onEnable() override { refreshTint(); }
+  void onDisable() override;
+
+ private:
+  friend class EventSystem;
+  // The pointer's story, told by the event system. A press is forgotten when the button is
+  // disabled or hidden before the release.
+  void pointerDown();
+  void pointerOver(bool over);
+  void pointerUp(bool over);
+  void cancelPress();
+  void refreshTint();
+
+  struct Entry {
+    int id;
+    Listener listener;
+  };
+  std::vector<Entry> listeners_;
+  int nextId_ = 1;
+  bool interactable_ = true;
+  bool held_ = false;
+  bool over_ = false;
+  Ref<Image> target_;
+  bool targetSet_ = false;
+  Color normal_{1, 1, 1, 1};
+  Color pressedColor_{0.78f, 0.78f, 0.78f, 1};
+  Color disabled_{0.78f, 0.78f, 0.78f, 0.5f};
+};
+
+}  // namespace engine

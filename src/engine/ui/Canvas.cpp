@@ -1,0 +1,149 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/data/Fields.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphic.h"
+
+namespace engine {
+
+namespace {
+
+using Layout = RectTransform::Layout;
+
+Layout layoutOf(const Node& node, const Layout& parent, bool root) {
+  const RectTransform* rt = node.getComponent<RectTransform>();
+  if (!rt) return parent;  // a plain node inside the UI takes its parent's place
+  return root ? rt->layout() : rt->layoutIn(parent);
+}
+
+const RectMask* maskOf(const Node& node) {
+  const RectMask* mask = node.getComponent<RectMask>();
+  return mask && mask->isActiveAndEnabled() ? mask : nullptr;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// `clip` is the rect masks' area so far, in painter pixels; graphics wholly outside it are
+// skipped (their children may still reach inside).
+void drawNode(const Node& node, const Layout& parent, bool root, const glm::mat3& viewport, const Rect* clip,
+              Painter& painter) {
+  const Layout layout = layoutOf(node, parent, root);
+  const glm::mat3 toScreen = viewport * layout.toCanvas;
+  const Rect bounds = RectTransform::bounds(toScreen, layout.rect);
+  if (!clip || overlaps(bounds, *clip))
+    for (const auto& c : node.components())
+      if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->isActiveAndEnabled())
+        g->draw(painter, toScreen, layout.rect);
+  const bool masked = maskOf(node) != nullptr;
+  Rect inner;
+  if (masked) {
+    inner = clip ? intersection(*clip, bounds) : bounds;
+    painter.pushClip(bounds);
+  }
+  for (size_t i = 0; i < node.children().size(); ++i) {
+    const Node& child = *node.children()[i];
+    if (child.activeSelf()) drawNode(child, layout, false, viewport, masked ? &inner : clip, painter);
+  }
+  if (masked) painter.popClip();
+}
+
+void raycastNode(const Node& node, const Layout& parent, bool root, Vec2 point, std::vector<UIGraphic*>& out) {
+  const Layout layout = layoutOf(node, parent, root);
+  bool inside = false, tested = false;
+  const auto hit = [&] {
+    if (!tested) inside = RectTransform::contains(layout, point), tested = true;
+    return inside;
+  };
+  for (const auto& c : node.components())
+    if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->raycastTarget() && g->isActiveAndEnabled() && hit())
+      out.push_back(g);
+  if (maskOf(node) && !hit()) return;
+  for (const auto& child : node.children())
+    if (child->activeSelf()) raycastNode(*child, layout, false, point, out);
+}
+
+}  // namespace
+
+void Canvas::awake() { fitRoot(); }
+
+void Canvas::setReferenceResolution(Vec2 reference) {
+  reference_ = reference;
+  fitRoot();
+}
+
+void Canvas::fitRoot() const {
+  RectTransform* rt = node().getComponent<RectTransform>();
+  if (!rt) rt = node().addComponent<RectTransform>();
+  rt->setSizeDelta(reference_);
+}
+
+float Canvas::scaleFor(int width, int height) const {
+  if (reference_.x <= 0 || reference_.y <= 0) return 0;
+  return std::min(static_cast<float>(width) / reference_.x, static_cast<float>(height) / reference_.y);
+}
+
+Vec2 Canvas::screenToCanvas(Vec2 pixels, int width, int height) const {
+  const float s = scaleFor(width, height);
+  if (s <= 0) return {-1, -1};
+  const Vec2 offset = (Vec2(width, height) - reference_ * s) / 2.0f;
+  return (pixels - offset) / s;
+}
+
+glm::mat3 Canvas::canvasToPainter(int width, int height) const {
+  const float s = scaleFor(width, height);
+  const Vec2 offset = (Vec2(width, height) - reference_ * s) / 2.0f;
+  glm::mat3 m(1.0f);
+  m[0] = Vec3(s, 0, 0);
+  m[1] = Vec3(0, -s, 0);
+  m[2] = Vec3(offset.x, offset.y + reference_.y * s, 1);
+  return m;
+}
+
+bool Canvas::onCanvas(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x <= reference_.x && p.y <= reference_.y; }
+
+void Canvas::draw(Painter& painter) const {
+  if (!isActiveAndEnabled()) return;
+  fitRoot();
+  drawNode(node(), Layout{}, true, canvasToPainter(painter.width(), painter.height()), nullptr, painter);
+}
+
+void Canvas::raycast(Vec2 canvasPoint, std::vector<UIGraphic*>& out) const {
+  if (!isActiveAndEnabled() || !onCanvas(canvasPoint)) return;
+  fitRoot();
+  raycastNode(node(), Layout{}, true, canvasPoint, out);
+}
+
+bool Canvas::nested() const {
+  const Node* parent = node().parent();
+  return parent && parent->getComponentInParent<Canvas>() != nullptr;
+}
+
+void Canvas::drawOverlay(Painter& painter) {
+  if (!nested()) draw(painter);
+}
+
+std::vector<Canvas*> Canvas::topLevel(const Node& root) {
+  std::vector<Canvas*> canvases;
+  root.getComponentsInChildren(canvases);
+  std::erase_if(canvases, [](const Canvas* c) { return c->nested(); });
+  return canvases;
+}
+
+void Canvas::describe(Fields& f) {
+  f.field("referenceResolution", reference_);
+  f.check("referenceResolution", reference_.x > 0 && reference_.y > 0, "must be greater than 0 in both axes");
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The root of a UI tree. Its node's rect transform spans the reference resolution (1080 x 1920
+// units by default), which is fitted whole inside the screen and centred: scale =
+// min(screenW / refW, screenH / refH), with bars on the sides or at the top and bottom when the
+// screen's proportions differ. Canvas units have their origin at the bottom-left, y up.
+// The scene renderer draws every top-level canvas over the world (a canvas is an Overlay); a
+// canvas inside another is drawn by the outer one.
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Painter.h"
+
+namespace engine {
+
+class UIGraphic;
+
+class Canvas : public Component, public Overlay {
+ public:
+  Vec2 referenceResolution() const { return reference_; }
+  void setReferenceResolution(Vec2 reference);
+
+  // Pixels per reference unit on a screen of `width` x `height` pixels.
+  float scaleFor(int width, int height) const;
+  // Canvas units from screen pixels with the origin at the bottom-left (the input's convention).
+  Vec2 screenToCanvas(Vec2 pixels, int width, int height) const;
+  // The map from canvas units to painter pixels (origin top-left, y down).
+  glm::mat3 canvasToPainter(int width, int height) const;
+  // Whether a canvas point lies on the canvas (not in the bars around it).
+  bool onCanvas(Vec2 canvasPoint) const;
+
+  // Draws the active tree in hierarchy order: a node's graphics, then its children, later
+  // siblings on top.
+  void draw(Painter& painter) const;
+  // Pointer targets under `canvasPoint`, in drawing order (the topmost last): active and enabled
+  // graphics that are raycast targets, not cut away by a rect mask above them.
+  void raycast(Vec2 canvasPoint, std::vector<UIGraphic*>& out) const;
+
+  // The canvases under `root` that are not inside another canvas (which draws them), in
+  // hierarchy order.
+  static std::vector<Canvas*> topLevel(const Node& root);
+  // Whether this canvas lies inside another (which draws it and casts rays into it).
+  bool nested() const;
+
+  // Overlay: a top-level canvas draws itself; a nested one leaves it to its outer canvas.
+  void drawOverlay(Painter& painter) override;
+
+  void describe(Fields& f) override;
+  void awake() override;
+
+ private:
+  void fitRoot() const;
+
+  Vec2 reference_{1080, 1920};
+};
+
+}  // namespace engine

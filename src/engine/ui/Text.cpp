@@ -1,0 +1,46 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/data/Fields.h"
+#include "engine/render/TextAlignChoice.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+constexpr float kCaretWidth = 4;  // reference units
+}  // namespace
+
+void Text::draw(Painter& painter, const glm::mat3& toScreen, Rect rect) {
+  const Color c = color();
+  if (c.a <= 0 || (text_.empty() && !caretVisible_)) return;
+  const Rect box = RectTransform::bounds(toScreen, rect);
+  const float scale = glm::length(Vec2(toScreen[1]));
+  const float pixelSize = fontSize_ * scale;
+  if (pixelSize <= 0) return;
+  if (!text_.empty()) painter.drawText(text_, pixelSize, c, box, alignment_);
+  if (!caretVisible_) return;
+
+  const float textWidth = text_.empty() ? 0 : painter.measureText(text_, pixelSize).x;
+  const int column = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
+  const float right = column == 0   ? box.x + textWidth
+                      : column == 1 ? box.x + (box.w + textWidth) / 2
+                                    : box.x + box.w;
+  const float top = row == 0 ? box.y : row == 1 ? box.y + (box.h - pixelSize) / 2 : box.y + box.h - pixelSize;
+  const float w = std::max(1.0f, kCaretWidth * scale);
+  const Vertex v[4] = {{{right, top}, c}, {{right + w, top}, c}, {{right + w, top + pixelSize}, c},
+                       {{right, top + pixelSize}, c}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  painter.drawGeometry(v, idx);
+}
+
+void Text::describe(Fields& f) {
+  UIGraphic::describe(f);
+  f.field("text", text_);
+  f.field("fontSize", fontSize_);
+  textAlignChoice(f, "alignment", alignment_);
+  f.check("fontSize", fontSize_ > 0, "must be greater than 0");
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/ui/UIGraphic.h"
+
+#include "engine/core/Node.h"
+#include "engine/data/Fields.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* UIGraphic::rectTransform() const { return node().getComponent<RectTransform>(); }
+
+void UIGraphic::awake() {
+  if (!rectTransform()) node().addComponent<RectTransform>();
+}
+
+void UIGraphic::describe(Fields& f) {
+  Graphic::describe(f);
+  f.field("raycastTarget", raycastTarget_);
+}
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr float kFrame = 1.0f / 60;
+
+// Writes "name.hook" for every hook it receives.
+struct Recorder : engine::Component {
+  Recorder(Lines* log, std::string name) : log(log), name(std::move(name)) {}
+  Lines* log;
+  std::string name;
+  std::function<void(Recorder&)> onUpdate;
+
+  void note(const char* hook) { log->push_back(name + "." + hook); }
+  void awake() override { note("awake"); }
+  void onEnable() override { note("onEnable"); }
+  void start() override { note("start"); }
+  void fixedUpdate() override { note("fixedUpdate"); }
+  void update() override {
+    note("update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void lateUpdate() override { note("lateUpdate"); }
+  void onDisable() override { note("onDisable"); }
+  void onDestroy() override { note("onDestroy"); }
+};
+
+struct LifecycleTest : ::testing::Test {
+  Lines log;
+  engine::Scene scene;
+  Recorder* add(engine::Node* node, const std::string& name) {
+    return node->addComponent<Recorder>(&log, name);
+  }
+  Lines take() { return std::exchange(log, {}); }
+};
+
+TEST_F(LifecycleTest, HooksRunInCreationOrderAndLateComponentsStartNextFrame) {
+  // No fixed step in the first frame (1/60 < 0.02), one in the second.
+  engine::Node* n1 = scene.createNode("n1");
+  engine::Node* n2 = scene.createNode("n2");
+  Recorder* a = add(n1, "a");
+  add(n2, "b");
+  EXPECT_EQ(take(), (Lines{"a.awake", "a.onEnable", "b.awake", "b.onEnable"}));
+
+  a->onUpdate = [&](Recorder&) {
+    if (scene.time().frameCount() == 1) add(scene.createNode("n3"), "c");
+  };
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"a.start", "b.start", "a.update", "c.awake", "c.onEnable", "b.update",
+                           "a.lateUpdate", "b.lateUpdate"}));
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"c.start", "a.fixedUpdate", "b.fixedUpdate", "c.fixedUpdate", "a.update",
+                           "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
+  Recorder* a = add(scene.createNode("n"), "a");
+  a->setEnabled(false);
+  EXPECT_EQ(take(), (Lines{"a.awake", "a.onEnable", "a.onDisable"}));
+  scene.runFrame(kFrame);
+  EXPECT_TRUE(take().empty());
+  a->setEnabled(true);
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"a.onEnable", "a.start", "a.fixedUpdate", "a.update", "a.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
+  engine::Node* parent = scene.createNode("parent");
+  engine::Node* child = scene.createNode("child", parent);
+  engine::Node* grandchild = scene.createNode("grandchild", child);
+  add(parent, "p");
+  add(grandchild, "g");
+  take();
+
+  parent->setActive(false);
+  EXPECT_FALSE(parent->activeSelf());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_FALSE(grandchild->activeInHierarchy());
+  EXPECT_EQ(take(), (Lines{"p.onDisable", "g.onDisable"}));
+
+  // A node switched off under an inactive parent stays off when the parent comes back.
+  child->setActive(false);
+  parent->setActive(true);
+  EXPECT_EQ(take(), (Lines{"p.onEnable"}));
+  EXPECT_FALSE(grandchild->activeInHierarchy());
+  child->setActive(true);
+  EXPECT_TRUE(grandchild->activeInHierarchy());
+  EXPECT_EQ(take(), (Lines{"g.onEnable"}));
+
+  // Inactive nodes get no frame hooks; a component first awakes when its node first runs.
+  parent->setActive(false);
+  take();
+  add(grandchild, "late");
+  scene.runFrame(kFrame);
+  EXPECT_TRUE(take().empty());
+  parent->setActive(true);
+  EXPECT_EQ(take(), (Lines{"p.onEnable", "g.onEnable", "late.awake", "late.onEnable"}));
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"p.start", "g.start", "late.start", "p.fixedUpdate", "g.fixedUpdate",
+                           "late.fixedUpdate", "p.update", "g.update", "late.update", "p.lateUpdate",
+                           "g.lateUpdate", "late.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveNodeDisables) {
+  engine::Node* off = scene.createNode("off");
+  off->setActive(false);
+  engine::Node* n = scene.createNode("n");
+  add(n, "a");
+  take();
+  n->setParent(off);
+  EXPECT_FALSE(n->activeInHierarchy());
+  EXPECT_EQ(take(), (Lines{"a.onDisable"}));
+  n->setParent(nullptr);
+  EXPECT_TRUE(n->activeInHierarchy());
+  EXPECT_EQ(take(), (Lines{"a.onEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyKeepsTheSubtreeAliveUntilTheEndOfTheFrame) {
+  engine::Node* parent = scene.createNode("parent");
+  engine::Node* child = scene.createNode("child", parent);
+  engine::Ref<engine::Node> parentRef(parent), childRef(child);
+  engine::Ref<Recorder> a(add(parent, "a")), b(add(child, "b"));
+  Recorder* killer = add(scene.createNode("killer"), "k");
+  scene.runFrame(kFrame);
+  take();
+
+  killer->onUpdate = [&](Recorder&) {
+    if (scene.time().frameCount() != 2) return;
+    scene.destroy(*parentRef);
+    EXPECT_TRUE(parentRef);
+    EXPECT_TRUE(childRef);
+  };
+  scene.runFrame(kFrame);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(scene.find("parent"), nullptr);
+  // The doomed components still take the rest of the frame, then go with their hooks.
+  EXPECT_EQ(take(), (Lines{"a.fixedUpdate", "b.fixedUpdate", "k.fixedUpdate", "a.update", "b.update",
+                           "k.update", "a.lateUpdate", "b.lateUpdate", "k.lateUpdate", "a.onDisable",
+                           "b.onDisable", "b.onDestroy", "a.onDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateClearsTheSubtreeAtOnce) {
+  engine::Node* parent = scene.createNode("parent");
+  engine::Node* child = scene.createNode("child", parent);
+  engine::Ref<engine::Node> parentRef(parent), childRef(child);
+  engine::Ref<Recorder> a(add(parent, "a")), b(add(child, "b"));
+  engine::Ref<Recorder> other(add(scene.createNode("other"), "o"));
+  take();
+  scene.destroyImmediate(*parent);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(other);
+  EXPECT_EQ(scene.root().childCount(), 1);
+  EXPECT_EQ(take(), (Lines{"a.onDisable", "b.onDisable", "b.onDestroy", "a.onDestroy"}));
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"o.start", "o.update", "o.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsNode) {
+  engine::Node* n = scene.createNode("n");
+  engine::Ref<Recorder> a(add(n, "a")), b(add(n, "b"));
+  take();
+  scene.destroyImmediate(*a);
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(b);
+  EXPECT_EQ(n->getComponent<Recorder>(), b.get());
+  scene.destroy(*b);
+  EXPECT_TRUE(b);
+  scene.runFrame(kFrame);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(n->components().size(), 0u);
+  EXPECT_EQ(take(), (Lines{"a.onDisable", "a.onDestroy", "b.start", "b.update", "b.lateUpdate",
+                           "b.onDisable", "b.onDestroy"}));
+}
+
+TEST(InstanceIds, InstantiatedObjectsAreNumberedBelowZeroAndAllAreUnique) {
+  Lines log;  // outlives the scene, whose teardown notes hooks
+  engine::Scene scene;
+  std::set<int> seen;
+  auto check = [&](const engine::Object& o, bool instantiated) {
+    EXPECT_EQ(o.instantiated(), instantiated);
+    EXPECT_EQ(o.instanceId() < 0, instantiated);
+    EXPECT_TRUE(seen.insert(o.instanceId()).second) << o.instanceId();
+  };
+  engine::Node* placed = scene.createNode("placed");
+  check(*placed, false);
+  check(*placed->addComponent<Recorder>(&log, "p"), false);
+  {
+    engine::Object::InstantiationScope scope;
+    engine::Node* copy = scene.createNode("copy");
+    check(*copy, true);
+    check(*copy->addComponent<Recorder>(&log, "c"), true);
+    {
+      engine::Object::InstantiationScope nested;
+      check(*scene.createNode("inner", copy), true);
+    }
+    check(*scene.createNode("after inner", copy), true);
+  }
+  check(*scene.createNode("later"), false);
+}
+
+TEST(NodeFind, PathsAndSearch) {
+  engine::Scene scene;
+  engine::Node* canvas = scene.createNode("Canvas");
+  engine::Node* menu = scene.createNode("MainMenu", canvas);
+  engine::Node* price = scene.createNode("Price", menu);
+  EXPECT_EQ(scene.find("/Canvas/MainMenu/Price"), price);
+  EXPECT_EQ(scene.find("Canvas/MainMenu"), menu);
+  EXPECT_EQ(canvas->find("MainMenu/Price"), price);
+  EXPECT_EQ(scene.find("Canvas/Missing"), nullptr);
+  EXPECT_EQ(scene.find(""), nullptr);
+  EXPECT_EQ(price->path(), "/Canvas/MainMenu/Price");
+  EXPECT_TRUE(price->isDescendantOf(*canvas));
+  EXPECT_FALSE(canvas->isDescendantOf(*price));
+}
+
+}  // namespace

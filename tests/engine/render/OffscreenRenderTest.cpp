@@ -1,0 +1,232 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteStore.h"
+#include "engine/render/TextLabel3D.h"
+#include "support/NearColor.h"
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+const Color kBackground = Color::rgb(10, 10, 10);
+const Color kRed = Color::rgb(230, 30, 40);
+const Color kGreen = Color::rgb(20, 200, 60);
+const Color kBlue = Color::rgb(30, 90, 230);
+const Color kOrange = Color::rgb(250, 150, 0);
+const Color kPurple = Color::rgb(130, 0, 160);
+
+bool near(Color a, Color b) { return support::nearColor(a, b); }
+
+std::string describe(Color c) {
+  return std::to_string(int(c.r * 255)) + "," + std::to_string(int(c.g * 255)) + "," + std::to_string(int(c.b * 255));
+}
+
+// A 4x4 PNG of one colour, written where the test can load it back as a sprite.
+std::string writeFixturePng(Color c) {
+  const auto path = std::filesystem::temp_directory_path() / ("tugshot-sprite-" + std::to_string(::getpid()) + ".png");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Uint8(c.r * 255 + .5f), Uint8(c.g * 255 + .5f), Uint8(c.b * 255 + .5f), 255));
+  EXPECT_EQ(IMG_SavePNG(s, path.string().c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+  return path.string();
+}
+
+engine::ShapeRenderer* addShape(engine::Scene& scene, Vec3 at, Color color) {
+  engine::Node* n = scene.createNode("Shape");
+  n->setPosition(at);
+  auto* r = n->addComponent<engine::ShapeRenderer>();
+  r->material().color = color;
+  return r;
+}
+
+// Camera 10 units in front of the z = 0 plane, 60-degree view, 200 x 200 pixels:
+// one world unit at depth 10 is about 17.3 pixels and the world origin is pixel (100, 100).
+struct Fixture {
+  engine::Scene scene;
+  engine::FontLibrary fonts{engine::FontLibrary::locate()};
+  engine::OffscreenTarget target{200, 200, fonts};
+  engine::SceneRenderer renderer;
+  engine::SpriteStore sprites;
+
+  Fixture() {
+    engine::Node* camNode = scene.createNode("Camera");
+    camNode->setPosition({0, 0, -10});
+    auto* cam = camNode->addComponent<engine::Camera>();
+    cam->setFieldOfView(60);
+    cam->setBackgroundColor(kBackground);
+  }
+};
+
+}  // namespace
+
+TEST(OffscreenRender, ShapesSpriteAndLabelLandWhereTheCameraPutsThem) {
+  Fixture f;
+  addShape(f.scene, {-3, 0, 0}, kRed)->setRectangle({2, 2});
+
+  const std::string png = writeFixturePng(kGreen);
+  const engine::Sprite sprite = f.sprites.load("square", png);
+  std::filesystem::remove(png);
+  engine::Node* spriteNode = f.scene.createNode("Sprite");
+  spriteNode->setPosition({3, 3, 0});
+  auto* sr = spriteNode->addComponent<engine::SpriteRenderer>();
+  sr->setSprite(sprite);
+  sr->setSize({2, 2});
+
+  // The floor split at "Height": blue below y = -3.5, purple above.
+  auto* floor = addShape(f.scene, {0, -3.5f, 0}, kBlue);
+  floor->setRoundedRectangle({4, 1.6f}, 0.3f);
+  floor->material().splitParameter = "Height";
+  floor->material().colorAbove = kPurple;
+  floor->material().setFloat("Height", -3.5f);
+
+  engine::Node* labelNode = f.scene.createNode("Label");
+  labelNode->setPosition({0, 2, 0});
+  auto* label = labelNode->addComponent<engine::TextLabel3D>();
+  label->setText("关卡 1");
+  label->setFontSize(1.2f);
+
+  f.target.render(f.scene, f.renderer);
+
+  struct Probe {
+    int x, y;
+    Color expected;
+    const char* what;
+  } probes[] = {
+      {48, 100, kRed, "rectangle centre"},
+      {48 - 14, 100 + 14, kRed, "rectangle, near its corner"},
+      {48 - 22, 100, kBackground, "left of the rectangle"},
+      {152, 48, kGreen, "sprite centre"},
+      {152, 48 + 22, kBackground, "below the sprite"},
+      {100, 100 + int(3.2f * 17.32f), kPurple, "floor above the split"},
+      {100, 100 + int(3.8f * 17.32f), kBlue, "floor below the split"},
+      {5, 5, kBackground, "corner of the picture"},
+  };
+  for (const Probe& p : probes) {
+    const Color got = f.target.pixel(p.x, p.y);
+    EXPECT_TRUE(near(got, p.expected)) << p.what << " at " << p.x << "," << p.y << ": got " << describe(got)
+                                       << ", expected " << describe(p.expected);
+  }
+
+  // The label: white glyph pixels around its anchor (100, 65), none far from it.
+  int bright = 0, strayBright = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const Color c = f.target.pixel(x, y);
+      if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) (std::abs(x - 100) < 40 && std::abs(y - 65) < 14 ? bright : strayBright)++;
+    }
+  EXPECT_GT(bright, 30);
+  EXPECT_EQ(strayBright, 0);
+}
+
+TEST(OffscreenRender, NearerShapesCoverFartherOnesUnlessTheSortingOrderSaysOtherwise) {
+  Fixture f;
+  // Created first, yet in front: depth decides.
+  addShape(f.scene, {3, -1, -1}, kOrange)->setRectangle({1, 1});
+  addShape(f.scene, {3, -1, 1}, kPurple)->setRectangle({3, 3});
+  f.target.render(f.scene, f.renderer);
+  EXPECT_TRUE(near(f.target.pixel(157, 119), kOrange)) << describe(f.target.pixel(157, 119));
+  EXPECT_EQ(f.renderer.lastDrawCount(), 2);
+
+  // A higher sorting order draws later whatever its depth.
+  f.scene.find("Shape")->getComponent<engine::ShapeRenderer>()->setSortingOrder(-1);
+  f.target.render(f.scene, f.renderer);
+  EXPECT_TRUE(near(f.target.pixel(157, 119), kPurple)) << describe(f.target.pixel(157, 119));
+}
+
+TEST(OffscreenRender, OverlaysDrawOverTheWorldAndPngIsWritten) {
+  Fixture f;
+  addShape(f.scene, {0, 0, 0}, kRed)->setCircle(2);
+  f.renderer.addOverlay([](engine::Painter& p) { p.drawText("球", 40, Color{}, {0, 0, 200, 200}, engine::TextAlign::Center); });
+  const int removed = f.renderer.addOverlay([](engine::Painter&) { FAIL() << "removed overlay ran"; });
+  f.renderer.removeOverlay(removed);
+  f.target.render(f.scene, f.renderer);
+  int white = 0;
+  for (int y = 80; y < 120; ++y)
+    for (int x = 80; x < 120; ++x) white += f.target.pixel(x, y).g > 0.9f;
+  EXPECT_GT(white, 20);
+  EXPECT_TRUE(near(f.target.pixel(100, 100 - 30), kRed));
+
+  const auto path = std::filesystem::temp_directory_path() / ("tugshot-shot-" + std::to_string(::getpid()) + ".png");
+  f.target.savePng(path.string());
+  SDL_Surface* back = IMG_Load(path.string().c_str());
+  ASSERT_NE(back, nullptr) << IMG_GetError();
+  EXPECT_EQ(back->w, 200);
+  EXPECT_EQ(back->h, 200);
+  SDL_FreeSurface(back);
+  std::filesystem::remove(path);
+  EXPECT_THROW(f.target.savePng("/nonexistent-dir/x.png"), std::runtime_error);
+}
+
+TEST(TextCache, EachStringAndSizeIsRasterisedOnce) {
+  Fixture f;
+  engine::SdlPainter& p = f.target.painter();
+  const engine::Rect box{0, 0, 200, 50};
+  for (int frame = 0; frame < 3; ++frame) {
+    p.drawText("关卡 1", 24, Color{}, box, engine::TextAlign::Left);
+    p.drawText("关卡 1", 24, kRed.withAlpha(0.5f), box, engine::TextAlign::Left);  // tinted, not re-rasterised
+  }
+  EXPECT_EQ(p.textCache().rasterisations(), 1u);
+  p.drawText("关卡 1", 30, Color{}, box, engine::TextAlign::Left);
+  p.drawText("x3", 24, Color{}, box, engine::TextAlign::Left);
+  EXPECT_EQ(p.textCache().rasterisations(), 3u);
+  const Vec2 size = p.measureText("关卡 1", 24);
+  EXPECT_EQ(p.textCache().rasterisations(), 3u);
+  EXPECT_GT(size.x, 40);
+  EXPECT_GT(size.y, 20);
+  EXPECT_GT(p.measureText("关卡 12", 24).x, size.x);
+}
+
+TEST(TextCache, EvictsTheLeastRecentlyUsedWhenFull) {
+  Fixture f;
+  engine::TextCache cache(f.target.painter().renderer(), f.fonts, 2);
+  cache.get("a", 20);
+  cache.get("b", 20);
+  cache.get("a", 20);  // "b" is now the oldest
+  cache.get("c", 20);
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(cache.rasterisations(), 3u);
+  cache.get("a", 20);
+  EXPECT_EQ(cache.rasterisations(), 3u);
+  cache.get("b", 20);
+  EXPECT_EQ(cache.rasterisations(), 4u);
+}
+
+TEST(Fonts, BadFontSettingsGiveClearErrors) {
+  try {
+    engine::FontLibrary lib(engine::FontFace{"/no/such/font.ttf", 0});
+    FAIL() << "opened a missing font";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("/no/such/font.ttf"), std::string::npos) << e.what();
+  }
+  const engine::FontFace face = engine::FontLibrary::locate();
+  EXPECT_TRUE(std::filesystem::exists(face.path)) << face.path;
+}
+
+TEST(SpriteStore, MissingFilesAndNamesAreNamedInErrors) {
+  engine::SpriteStore store;
+  try {
+    store.load("flag", "/no/such/flag.png");
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("/no/such/flag.png"), std::string::npos) << e.what();
+  }
+  try {
+    store.get("flag");
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("flag"), std::string::npos) << e.what();
+  }
+}

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gradient.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/WorldMesh.h"
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// Records what would be drawn.
+class RecordingPainter : public engine::Painter {
+ public:
+  std::vector<engine::Vertex> vertices;
+  int calls = 0;
+  int width() const override { return 540; }
+  int height() const override { return 960; }
+  void drawGeometry(std::span<const engine::Vertex> v, std::span<const int> idx, const engine::Texture*) override {
+    ++calls;
+    for (int i : idx) vertices.push_back(v[i]);
+  }
+  void drawText(std::string_view, float, Color, engine::Rect, engine::TextAlign) override {}
+  Vec2 measureText(std::string_view, float) override { return {0, 0}; }
+  void pushClip(engine::Rect) override {}
+  void popClip() override {}
+};
+
+engine::Camera::Projection viewFrom(engine::Scene& scene) {
+  engine::Node* n = scene.createNode("Camera");
+  n->setPosition({0, 0, -10});
+  return n->addComponent<engine::Camera>()->projection({540, 960});
+}
+
+float area(std::span<const Vec2> p, std::span<const int> tris) {
+  float a = 0;
+  for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+    const Vec2 u = p[tris[t + 1]] - p[tris[t]], v = p[tris[t + 2]] - p[tris[t]];
+    a += 0.5f * std::abs(u.x * v.y - u.y * v.x);
+  }
+  return a;
+}
+
+}  // namespace
+
+TEST(Shapes, TriangulationCoversConcaveAndClockwiseOutlines) {
+  // An L shape of area 3, given clockwise; and the same counter-clockwise.
+  std::vector<Vec2> l = {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}};
+  EXPECT_NEAR(area(l, engine::shapes::triangulate(l)), 3.0f, 1e-5f);
+  std::reverse(l.begin(), l.end());
+  EXPECT_NEAR(area(l, engine::shapes::triangulate(l)), 3.0f, 1e-5f);
+  // Radius clamped to 1: a 2 x 2 square plus four quarter 32-gons of radius 1.
+  const auto rounded = engine::shapes::roundedRectOutline({0, 0}, {4, 2}, 5.0f, 8);
+  EXPECT_NEAR(area(rounded, engine::shapes::triangulate(rounded)), 4 + 16 * std::sin(3.14159265f / 16), 1e-4f);
+}
+
+TEST(Gradient, InterpolatesBetweenSortedKeys) {
+  const engine::Gradient g({{1, Color{0, 0, 1, 0}}, {0, Color{1, 0, 0, 1}}, {0.5f, Color{0, 1, 0, 1}}});
+  EXPECT_EQ(g.evaluate(-1), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(g.evaluate(0.25f), (Color{0.5f, 0.5f, 0, 1}));
+  EXPECT_EQ(g.evaluate(0.75f), (Color{0, 0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(g.evaluate(2), (Color{0, 0, 1, 0}));
+}
+
+TEST(TrailRenderer, KeepsOnlyTheLastSecondsAndFadesTowardTheTail) {
+  engine::Scene scene;
+  const auto view = viewFrom(scene);
+  engine::Node* ball = scene.createNode("Ball");
+  auto* trail = ball->addComponent<engine::TrailRenderer>();
+  trail->setTime(0.25f);
+  trail->setWidths(0.4f, 0.0f);
+  trail->setColorGradient({Color{1, 1, 1, 1}, Color{1, 1, 1, 0}});
+  for (int i = 0; i < 60; ++i) {
+    ball->setPosition({-3 + 0.1f * i, 0, 0});
+    scene.runFrame(1.0f / 60);
+  }
+  // A quarter of a second at 60 frames per second: 15 or 16 samples, not the 60 it saw.
+  EXPECT_GE(trail->pointCount(), 14);
+  EXPECT_LE(trail->pointCount(), 17);
+
+  RecordingPainter p;
+  trail->render(p, view);
+  ASSERT_FALSE(p.vertices.empty());
+  float headAlpha = 0, tailAlpha = 1, minX = 1e9f, maxX = -1e9f;
+  for (const auto& v : p.vertices) {
+    if (v.position.x > maxX) maxX = v.position.x, headAlpha = v.color.a;
+    if (v.position.x < minX) minX = v.position.x, tailAlpha = v.color.a;
+  }
+  EXPECT_GT(headAlpha, 0.9f);
+  EXPECT_LT(tailAlpha, 0.1f);
+  // The strip spans the last 1.5 world units, about 126 pixels at this distance.
+  const float unit = view.focal / 10;
+  EXPECT_NEAR(maxX - minX, 1.5f * unit, 0.2f * unit);
+
+  trail->clear();
+  RecordingPainter empty;
+  trail->render(empty, view);
+  EXPECT_EQ(empty.calls, 0);
+}
+
+TEST(ParticleBurst, ParticlesDieWithinTheirLifetimeAndTheNodeCanGoWithThem) {
+  engine::Scene scene;
+  const auto view = viewFrom(scene);
+  engine::Node* fx = scene.createNode("Burst");
+  auto* burst = fx->addComponent<engine::ParticleBurst>();
+  burst->settings().count = 12;
+  burst->settings().lifetime = {0.2f, 0.4f};
+  burst->settings().destroyWhenDone = true;
+  engine::Ref<engine::Node> alive(fx);
+  scene.runFrame(1.0f / 60);
+  EXPECT_EQ(burst->aliveCount(), 12);
+
+  RecordingPainter p;
+  burst->render(p, view);
+  EXPECT_EQ(p.calls, 12);
+  for (const auto& v : p.vertices) EXPECT_LT(glm::distance(v.position, Vec2(270, 480)), 60.0f);
+
+  for (int i = 0; i < 30 && alive; ++i) scene.runFrame(1.0f / 60);
+  EXPECT_FALSE(alive) << "the burst outlived its longest particle";
+}
+
+TEST(WorldMesh, TrianglesCrossingTheNearPlaneAreClippedNotFlipped) {
+  engine::Scene scene;
+  const auto view = viewFrom(scene);  // at z = -10, looking along +z
+  // A floor below the camera running from behind it (z = -30) to far ahead (z = 30).
+  engine::WorldMesh mesh;
+  const Color c{1, 1, 1, 1};
+  mesh.add({{-2, -1, -30}, c});
+  mesh.add({{2, -1, -30}, c});
+  mesh.add({{2, -1, 30}, c});
+  mesh.add({{-2, -1, 30}, c});
+  mesh.addTriangle(0, 1, 2);
+  mesh.addTriangle(0, 2, 3);
+  RecordingPainter p;
+  mesh.draw(p, view);
+  ASSERT_FALSE(p.vertices.empty());
+  for (const auto& v : p.vertices) {
+    // Everything drawn lies below the horizon (y > 480 in painter pixels), none wraps above it.
+    EXPECT_GT(v.position.y, 480.0f);
+    EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+  }
+
+  // Entirely behind the camera: nothing at all.
+  engine::WorldMesh behind;
+  behind.add({{-1, 0, -20}, c});
+  behind.add({{1, 0, -20}, c});
+  behind.add({{0, 1, -20}, c});
+  behind.addTriangle(0, 1, 2);
+  RecordingPainter none;
+  behind.draw(none, view);
+  EXPECT_TRUE(none.vertices.empty());
+}

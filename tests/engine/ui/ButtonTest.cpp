@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "support/UiScene.h"
+
+using engine::Button;
+using engine::Color;
+using engine::Node;
+
+namespace {
+
+struct Buttons : testing::Test {
+  test::UiScene ui;
+  Node* a = ui.image("A", 0, 0, 200, 200);
+  Node* b = ui.image("B", 300, 0, 200, 200);
+  Button* buttonA = a->addComponent<Button>();
+  Button* buttonB = b->addComponent<Button>();
+  std::vector<std::string> log;
+
+  void SetUp() override {
+    buttonA->addListener([this] { log.push_back("A"); });
+    buttonB->addListener([this] { log.push_back("B"); });
+  }
+};
+
+}  // namespace
+
+TEST_F(Buttons, TapClicksListenersInOrderAndRemovedOnesStayQuiet) {
+  const int second = buttonA->addListener([this] { log.push_back("A2"); });
+  ui.tap({100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "A2"}));
+  buttonA->removeListener(second);
+  ui.tap({100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "A2", "A"}));
+  // A press and release within one frame is a click as well.
+  ui.scene.input().pointerDown({400, 100});
+  ui.scene.input().pointerUp({400, 100});
+  ui.frame();
+  EXPECT_EQ(log.back(), "B");
+}
+
+TEST_F(Buttons, ClickNeedsPressAndReleaseOverTheSameInteractableButton) {
+  ui.press({100, 100});
+  ui.release({400, 100});  // pressed on A, released on B
+  ui.press({400, 100});
+  ui.release({700, 700});  // released over nothing
+  EXPECT_TRUE(log.empty());
+
+  ui.press({100, 100});
+  ui.moveTo({700, 700});
+  ui.moveTo({150, 150});  // back over A before the release
+  ui.release({150, 150});
+  EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+
+  buttonA->setInteractable(false);
+  ui.tap({100, 100});
+  ui.press({100, 100});
+  buttonA->setInteractable(true);  // made interactable only after the press
+  ui.release({100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+
+  ui.press({100, 100});
+  a->setActive(false);
+  a->setActive(true);
+  ui.release({100, 100});  // hidden in between: the press was lost
+  EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(Buttons, ListenersChangedDuringAClickApplyFromTheNextOne) {
+  buttonA->addListener([this] { buttonA->addListener([this] { log.push_back("late"); }); });
+  buttonA->addListener([this] { buttonA->removeAllListeners(); });
+  ui.tap({100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(buttonA->listenerCount(), 0);
+}
+
+TEST_F(Buttons, StatesShowAsTintsOfTheTargetImage) {
+  auto* image = a->getComponent<engine::Image>();
+  image->setColor({1, 0.5f, 0, 1});
+  const Color pressed{0.5f, 0.5f, 0.5f, 1}, disabled{1, 1, 1, 0.25f};
+  buttonA->setPressedColor(pressed);
+  buttonA->setDisabledColor(disabled);
+  EXPECT_EQ(image->tint(), (Color{1, 1, 1, 1}));
+  ui.press({100, 100});
+  EXPECT_EQ(image->tint(), pressed);
+  EXPECT_EQ(image->drawnColor(), (Color{0.5f, 0.25f, 0, 1}));
+  ui.moveTo({700, 700});
+  EXPECT_EQ(image->tint(), (Color{1, 1, 1, 1}));  // held, but no longer over the button
+  ui.moveTo({100, 100});
+  EXPECT_EQ(image->tint(), pressed);
+  ui.release({100, 100});
+  EXPECT_EQ(image->tint(), (Color{1, 1, 1, 1}));
+  buttonA->setInteractable(false);
+  EXPECT_EQ(image->tint(), disabled);
+  EXPECT_EQ(image->color(), (Color{1, 0.5f, 0, 1}));  // the colour itself is left to tweens
+
+  // Another target takes over the tint; the old one goes back to plain.
+  auto* icon = ui.image("Icon", 0, 0, 10, 10, a)->getComponent<engine::Image>();
+  buttonA->setTargetGraphic(icon);
+  EXPECT_EQ(icon->tint(), disabled);
+  EXPECT_EQ(image->tint(), (Color{1, 1, 1, 1}));
+}
+
+TEST_F(Buttons, PressOnAChildOfTheButtonCounts) {
+  ui.image("Icon", 50, 50, 50, 50, a);
+  ui.tap({60, 60});
+  EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+}

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "support/PainterLog.h"
+#include "support/UiScene.h"
+
+using engine::Vec2;
+using test::PainterLog;
+
+TEST(Canvas, FitsTheReferenceResolutionInsideAnyScreenCentred) {
+  struct Case {
+    int w, h;
+    float scale;
+    Vec2 offset;  // pixels from the screen's top-left to the canvas's top-left
+  } cases[] = {
+      {1080, 1920, 1.0f, {0, 0}},        {540, 960, 0.5f, {0, 0}},      {2160, 3840, 2.0f, {0, 0}},
+      {1080, 1080, 0.5625f, {236.25f, 0}}, {2160, 1920, 1.0f, {540, 0}},  {720, 1920, 2.0f / 3, {0, 320}},
+  };
+  test::UiScene ui;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    EXPECT_FLOAT_EQ(ui.canvas->scaleFor(c.w, c.h), c.scale);
+    // Canvas top-left lands on the offset; the screen's centre is the canvas's centre.
+    const Vec2 topLeft = engine::RectTransform::apply(ui.canvas->canvasToPainter(c.w, c.h), {0, 1920});
+    EXPECT_NEAR(topLeft.x, c.offset.x, 1e-3f);
+    EXPECT_NEAR(topLeft.y, c.offset.y, 1e-3f);
+    const Vec2 centre = ui.canvas->screenToCanvas({c.w / 2.0f, c.h / 2.0f}, c.w, c.h);
+    EXPECT_NEAR(centre.x, 540, 1e-3f);
+    EXPECT_NEAR(centre.y, 960, 1e-3f);
+    // The input's origin is the bottom-left: the bottom of the canvas is at the bottom bar's edge.
+    const Vec2 bottomLeft = ui.canvas->screenToCanvas({c.offset.x, c.offset.y}, c.w, c.h);
+    EXPECT_NEAR(bottomLeft.x, 0, 1e-3f);
+    EXPECT_NEAR(bottomLeft.y, 0, 1e-3f);
+  }
+}
+
+TEST(Canvas, DrawsActiveTreeInHierarchyOrderLaterSiblingsOnTop) {
+  test::UiScene ui;
+  engine::Node* back = ui.image("Back", 0, 0, 1080, 1920);
+  back->getComponent<engine::Image>()->setColor({1, 0, 0, 1});
+  engine::Node* child = ui.image("Child", 10, 10, 100, 100, back);
+  child->getComponent<engine::Image>()->setColor({0, 1, 0, 1});
+  auto* label = child->addComponent<engine::Text>();
+  label->setText("关卡 3");
+  engine::Node* front = ui.image("Front", 0, 0, 50, 50);
+  front->getComponent<engine::Image>()->setColor({0, 0, 1, 1});
+  ui.image("Hidden", 0, 0, 50, 50)->setActive(false);
+  ui.image("Off", 0, 0, 50, 50)->getComponent<engine::Image>()->setEnabled(false);
+  ui.image("Clear", 0, 0, 50, 50)->getComponent<engine::Image>()->setAlpha(0);
+
+  PainterLog painter;
+  ui.canvas->draw(painter);
+  ASSERT_EQ(painter.calls.size(), 4u);
+  EXPECT_EQ(painter.calls[0].color, (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(painter.calls[1].color, (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(painter.calls[2].kind, PainterLog::Kind::Text);
+  EXPECT_EQ(painter.calls[2].text, "关卡 3");
+  EXPECT_EQ(painter.calls[3].color, (engine::Color{0, 0, 1, 1}));
+
+  // Moved under the front panel, the back panel and its child are drawn over it.
+  back->setParent(front);
+  painter.calls.clear();
+  ui.canvas->draw(painter);
+  ASSERT_EQ(painter.calls.size(), 4u);
+  EXPECT_EQ(painter.calls[0].color, (engine::Color{0, 0, 1, 1}));
+  EXPECT_EQ(painter.calls[1].color, (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(painter.calls[3].kind, PainterLog::Kind::Text);
+  painter.calls.clear();
+  ui.canvas->setEnabled(false);
+  ui.canvas->draw(painter);
+  EXPECT_TRUE(painter.calls.empty());
+}
+
+TEST(Canvas, MapsElementsToPainterPixelsWithYDown) {
+  test::UiScene ui;
+  engine::Node* box = ui.image("Box", 100, 200, 300, 400);
+  auto* text = ui.element("Label", 0, 0, 200, 100)->addComponent<engine::Text>();
+  text->setText("Hi");
+  text->setFontSize(40);
+  text->setAlignment(engine::TextAlign::Right);
+  text->node().setLocalScale({2, 2, 1});
+
+  PainterLog painter(540, 960);
+  ui.canvas->draw(painter);
+  ASSERT_EQ(painter.calls.size(), 2u);
+  const engine::Rect r = PainterLog::bounds(painter.calls[0]);
+  EXPECT_FLOAT_EQ(r.x, 50);
+  EXPECT_FLOAT_EQ(r.y, 660);
+  EXPECT_FLOAT_EQ(r.w, 150);
+  EXPECT_FLOAT_EQ(r.h, 200);
+  EXPECT_EQ(box->getComponent<engine::Image>()->sprite(), std::nullopt);
+  EXPECT_EQ(painter.calls[0].texture, nullptr);
+
+  const auto& t = painter.calls[1];
+  EXPECT_FLOAT_EQ(t.pixelSize, 40);  // 40 units x scale 2 x half-size screen
+  EXPECT_EQ(t.align, engine::TextAlign::Right);
+  EXPECT_FLOAT_EQ(t.box.x, 0);
+  EXPECT_FLOAT_EQ(t.box.y, 860);
+  EXPECT_FLOAT_EQ(t.box.w, 200);
+  EXPECT_FLOAT_EQ(t.box.h, 100);
+}
+
+TEST(Canvas, RoundedCornersCutTheCornersAndSpritesKeepTheirShape) {
+  test::UiScene ui;
+  auto* rounded = ui.image("Rounded", 100, 100, 400, 200)->getComponent<engine::Image>();
+  rounded->setCornerRadius(50);
+  PainterLog painter;
+  ui.canvas->draw(painter);
+  ASSERT_EQ(painter.calls.size(), 1u);
+  const engine::Rect r = PainterLog::bounds(painter.calls[0]);
+  EXPECT_NEAR(r.w, 400, 1e-3f);
+  EXPECT_NEAR(r.h, 200, 1e-3f);
+  const Vec2 corners[] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}};
+  for (const auto& v : painter.calls[0].vertices)
+    for (Vec2 c : corners) EXPECT_GT(glm::length(v.position - c), 0.4f * 50);
+
+  // A 4:3 sprite fitted into a square keeps 4:3, centred; its top-left takes the texture's origin.
+  int texel = 0;
+  auto* flag = ui.image("Flag", 0, 0, 300, 300)->getComponent<engine::Image>();
+  flag->setSprite(engine::Sprite{reinterpret_cast<const engine::Texture*>(&texel), 320, 240, "Flag"});
+  flag->setPreserveAspect(true);
+  painter.calls.clear();
+  ui.canvas->draw(painter);
+  const auto& call = painter.calls.back();
+  EXPECT_EQ(call.texture, reinterpret_cast<const engine::Texture*>(&texel));
+  const engine::Rect f = PainterLog::bounds(call);
+  EXPECT_NEAR(f.w, 300, 1e-3f);
+  EXPECT_NEAR(f.h, 225, 1e-3f);
+  EXPECT_NEAR(f.y, 1920 - 300 + 37.5f, 1e-3f);
+  int topLeftVertices = 0;
+  for (const auto& v : call.vertices) {
+    if (glm::length(v.position - Vec2(f.x, f.y)) > 1e-3f) continue;
+    ++topLeftVertices;
+    EXPECT_EQ(v.uv, Vec2(0, 0));
+  }
+  EXPECT_EQ(topLeftVertices, 1);
+}
+
+TEST(Canvas, RectMaskClipsItsDescendants) {
+  test::UiScene ui;
+  engine::Node* viewport = ui.element("Viewport", 100, 100, 200, 300);
+  viewport->addComponent<engine::RectMask>();
+  ui.image("Row", 0, 0, 200, 1000, viewport);
+  ui.image("After", 0, 0, 10, 10);
+  PainterLog painter;
+  ui.canvas->draw(painter);
+  ASSERT_EQ(painter.calls.size(), 4u);
+  EXPECT_EQ(painter.calls[0].kind, PainterLog::Kind::PushClip);
+  EXPECT_FLOAT_EQ(painter.calls[0].box.x, 100);
+  EXPECT_FLOAT_EQ(painter.calls[0].box.y, 1920 - 400);
+  EXPECT_FLOAT_EQ(painter.calls[0].box.h, 300);
+  EXPECT_EQ(painter.calls[1].kind, PainterLog::Kind::Geometry);
+  EXPECT_EQ(painter.calls[2].kind, PainterLog::Kind::PopClip);
+  EXPECT_EQ(painter.calls[3].kind, PainterLog::Kind::Geometry);
+}
+
+TEST(Canvas, CaretFollowsTheEndOfTheTextAndDrawsOnlyWhenAsked) {
+  test::UiScene ui;
+  auto* label = ui.element("Label", 100, 100, 600, 100)->addComponent<engine::Text>();
+  label->setFontSize(40);
+  label->setAlignment(engine::TextAlign::Left);
+  label->setText("ab");
+  PainterLog painter;
+  ui.canvas->draw(painter);
+  ASSERT_EQ(painter.calls.size(), 1u);
+
+  label->setCaretVisible(true);
+  struct Case {
+    engine::TextAlign align;
+    float x;  // the caret's left edge: text is 40 px wide in the recording painter
+  } cases[] = {{engine::TextAlign::Left, 140}, {engine::TextAlign::Center, 420}, {engine::TextAlign::Right, 700}};
+  for (const Case& c : cases) {
+    label->setAlignment(c.align);
+    painter.calls.clear();
+    ui.canvas->draw(painter);
+    ASSERT_EQ(painter.calls.size(), 2u);
+    const engine::Rect caret = PainterLog::bounds(painter.calls[1]);
+    EXPECT_FLOAT_EQ(caret.x, c.x);
+    EXPECT_FLOAT_EQ(caret.h, 40);
+    EXPECT_FLOAT_EQ(caret.y, 1920 - 200 + 30);  // centred vertically in the 100-unit box
+  }
+  // An empty focused field still shows where typing starts.
+  label->setText("");
+  label->setAlignment(engine::TextAlign::Left);
+  painter.calls.clear();
+  ui.canvas->draw(painter);
+  ASSERT_EQ(painter.calls.size(), 1u);
+  EXPECT_FLOAT_EQ(PainterLog::bounds(painter.calls[0]).x, 100);
+}
+
+TEST(Canvas, NestedCanvasIsDrawnOnceByItsParent) {
+  test::UiScene ui;
+  ui.image("Outer", 0, 0, 10, 10);
+  engine::Node* inner = ui.scene.createNode("Inner", &ui.canvas->node());
+  inner->addComponent<engine::Canvas>();
+  ui.image("InnerImage", 0, 0, 10, 10, inner);
+  PainterLog painter;
+  engine::SceneRenderer renderer;
+  renderer.render(ui.scene, painter);
+  EXPECT_EQ(painter.calls.size(), 3u);  // the background, then each image once
+  EXPECT_EQ(ui.events->raycastAll({5, 5}).size(), 2u);
+}
