@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/DataFolderLock.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
@@ -44,6 +45,13 @@ int run(int argc, char** argv) {
       GameSession::validate(GameSession::findDataRoot());
       std::printf("tugshot: the data files are valid\n");
       return 0;
+    }
+    // One game per data folder: a second one leaves it untouched.
+    const std::filesystem::path saves = GameSession::savesFolder(options);
+    const DataFolderLock lock(saves);
+    if (lock.busy()) {
+      std::fprintf(stderr, "tugshot is already running with %s\n", saves.c_str());
+      return 1;
     }
     GameSession session(options);
     if (!options.headless) {

@@ -24,7 +24,9 @@ bool hasGameScene(const std::filesystem::path& root) {
   return std::filesystem::is_regular_file(root / GameContent::kGameScene, ec);
 }
 
-std::filesystem::path savesFolder(const Options& options) {
+}  // namespace
+
+std::filesystem::path GameSession::savesFolder(const Options& options) {
   if (!options.dataDir.empty()) return options.dataDir;
   char* pref = SDL_GetPrefPath("tugshot", "tugshot");
   if (!pref) throw std::runtime_error(std::string("no folder for saves: ") + SDL_GetError() + " (use --data-dir)");
@@ -32,8 +34,6 @@ std::filesystem::path savesFolder(const Options& options) {
   SDL_free(pref);
   return folder;
 }
-
-}  // namespace
 
 std::filesystem::path GameSession::findDataRoot() {
   std::vector<std::filesystem::path> candidates;

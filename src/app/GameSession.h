@@ -32,6 +32,8 @@ class GameSession {
   static std::filesystem::path findDataRoot();
   // Checks every data file; throws on the first fault.
   static void validate(const std::filesystem::path& dataRoot);
+  // Where the saves go: --data-dir, or the user's data folder.
+  static std::filesystem::path savesFolder(const Options& options);
 
  private:
   std::unique_ptr<GameContent> content_;

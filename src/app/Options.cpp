@@ -3,7 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
+
+#include "game/GameManager.h"
 
 namespace app {
 
@@ -18,27 +21,38 @@ std::optional<double> readNumber(const std::string& text) {
 }
 
 // Validators with short messages; the parser puts the option's name in front.
-CLI::Validator wholeNumber() {
+// Every numeric option has bounds: a value beyond them would overflow, run for ever or do
+// nothing useful.
+CLI::Validator wholeNumber(std::uint64_t max) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [max](std::string& text) -> std::string {
         std::uint64_t value = 0;
         const char* end = text.data() + text.size();
         auto [ptr, ec] = std::from_chars(text.data(), end, value);
-        if (ec == std::errc::result_out_of_range) return "the number '" + text + "' is too large";
-        if (text.empty() || ec != std::errc() || ptr != end)
-          return "expected a whole number, 0 or more, got '" + text + "'";
+        const std::string range = "0 to " + std::to_string(max);
+        if (ec == std::errc::result_out_of_range || (ec == std::errc() && ptr == end && value > max))
+          return "the number '" + text + "' is too large (" + range + ")";
+        if (text.empty() || ec != std::errc() || ptr != end) return "expected a whole number, " + range + ", got '" + text + "'";
         return {};
       },
       "");
 }
 
-CLI::Validator seconds(bool allowZero) {
+std::string shortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// Seconds from `min` (or above 0 when `min` is 0 and zero is not allowed) to `max`.
+CLI::Validator seconds(double min, double max, bool allowZero = true) {
   return CLI::Validator(
-      [allowZero](std::string& text) -> std::string {
+      [=](std::string& text) -> std::string {
         auto value = readNumber(text);
-        if (!value || *value < 0 || (!allowZero && *value == 0))
-          return std::string("expected a number of seconds") + (allowZero ? ", 0 or more" : " above 0") +
-                 ", got '" + text + "'";
+        const bool inRange = value && *value >= min && *value <= max && (allowZero || *value > 0);
+        if (!inRange)
+          return "expected a number of seconds from " + shortNumber(min) + (allowZero ? "" : " (not 0)") + " to " +
+                 shortNumber(max) + ", got '" + text + "'";
         return {};
       },
       "");
@@ -71,21 +85,25 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   double runSeconds = 0, at = 0;
 
   cli.add_flag("--headless", o.headless, "Run without a window or audio device, as fast as possible (60 frames unless told)");
-  auto* framesOpt = cli.add_option("--frames", frames, "Frames to run, then quit")->check(wholeNumber())->type_name("N");
+  // Bounds of the numeric options: at most a year of frames or seconds of play, a frame of
+  // 0.1 ms to 1 s, a 32-bit seed, and no more coins than the game keeps.
+  constexpr std::uint64_t maxFrames = 2'000'000'000;
+  constexpr double maxSeconds = 31'536'000;
+  auto* framesOpt = cli.add_option("--frames", frames, "Frames to run, then quit")->check(wholeNumber(maxFrames))->type_name("N");
   auto* secondsOpt = cli.add_option("--seconds", runSeconds, "Seconds of frame time to run, then quit")
-                         ->check(seconds(true))
+                         ->check(seconds(0, maxSeconds))
                          ->type_name("SECONDS")
                          ->excludes(framesOpt);
   cli.add_option("--frame-time", o.frameTime, "Headless: seconds per frame (default 1/60)")
-      ->check(seconds(false))
+      ->check(seconds(0.0001, 1))
       ->type_name("SECONDS");
   cli.add_option("--data-dir", o.dataDir, "Folder for saves (created when missing)")->check(notEmpty())->type_name("DIR");
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source")->check(wholeNumber())->type_name("N");
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source")->check(wholeNumber(UINT32_MAX))->type_name("N");
   auto* shotOpt = cli.add_option("--screenshot", o.screenshot, "Save a picture of the run to FILE")
                      ->check(notEmpty())
                      ->type_name("FILE");
   auto* atOpt = cli.add_option("--at", at, "Seconds into the run at which the screenshot is taken")
-                    ->check(seconds(true))
+                    ->check(seconds(0, maxSeconds))
                     ->type_name("SECONDS")
                     ->needs(shotOpt);
   shotOpt->needs(atOpt);
@@ -93,7 +111,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   cli.add_option("--cohort", o.cohort, "Play as cohort 01 to 05")->check(cohortNumber())->type_name("01..05");
   cli.add_flag("--validate", o.validate, "Check the data files and exit");
   auto* coinsOpt = cli.add_option("--add-coins", coins, "Debug: give the player N coins at start-up")
-                       ->check(wholeNumber())
+                       ->check(wholeNumber(GameManager::kMaxMonay))
                        ->type_name("N");
 
   try {

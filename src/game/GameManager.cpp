@@ -1,6 +1,9 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "arena/Level.h"
@@ -8,7 +11,9 @@
 #include "arena/Multiplicator.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Node.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StoreTransaction.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Button.h"
@@ -67,17 +72,45 @@ void GameManager::onDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
+namespace {
+
+int saturate(std::int64_t value, int low, int high) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
+}
+
+}  // namespace
+
+int GameManager::LoadInt(const char* key, int defaultValue, int low, int high) {
+  engine::KeyValueStore& s = store();
+  if (!s.hasKey(key)) return defaultValue;
+  // An int reads the same under any default; anything else (text, a number beyond 32 bits)
+  // gives back the default it was asked with.
+  const int value = s.getInt(key, INT_MIN);
+  if (value == INT_MIN && s.getInt(key, INT_MAX) == INT_MAX) {
+    engine::Log::warning("Stored \"", key, "\" is not a whole number in range; using ", defaultValue);
+    return defaultValue;
+  }
+  if (value >= low && value <= high) return value;
+  const int corrected = std::clamp(value, low, high);
+  engine::Log::warning("Stored \"", key, "\" = ", value, " is outside ", low, "..", high, "; using ", corrected);
+  return corrected;
+}
+
 void GameManager::LoadData() {
   engine::KeyValueStore& s = store();
+  engine::StoreTransaction loading(s);
   hapticActived = s.getInt("Haptic", 1) == 1;
   soundActived = s.getInt("Sound", 1) == 1;
-  level = s.getInt("Level", 1);
-  ChangeMonay(s.getInt("Monay", 0));
-  ballLevel = s.getInt("BallLevel", 0);
-  elo = s.getInt("Elo", prefScript->baseElo + prefScript->winGains * level);
+  level = LoadInt("Level", 1, 1, kMaxLevel);
+  ChangeMonay(LoadInt("Monay", 0, 0, kMaxMonay));
+  ballLevel = LoadInt("BallLevel", 0, 0, kMaxBallLevel);
+  const int defaultElo =
+      saturate(static_cast<std::int64_t>(prefScript->baseElo) + static_cast<std::int64_t>(prefScript->winGains) * level,
+               -kEloBound, kEloBound);
+  elo = LoadInt("Elo", defaultElo, -kEloBound, kEloBound);
   playerName = s.getString("PlayerName", "Player");
-  flagNumber = s.getInt("FlagNumber", 250);
-  cohortID = s.getInt("Cohort", 0);
+  flagNumber = LoadInt("FlagNumber", 250, 0, kMaxFlagNumber);
+  cohortID = LoadInt("Cohort", 0, 0, kMaxCohort);
 }
 
 void GameManager::Initialisation() {
@@ -165,29 +198,35 @@ void GameManager::UpgradeCheck() {
 }
 
 void GameManager::ChangeMonay(int value) {
-  monay += value;
+  monay = saturate(static_cast<std::int64_t>(monay) + value, 0, kMaxMonay);
   store().setInt("Monay", monay);
   menuScript->monayText->setText(std::to_string(monay));
 }
 
 void GameManager::ChangeElo(int value) {
-  elo += value;
+  elo = saturate(static_cast<std::int64_t>(elo) + value, -kEloBound, kEloBound);
   store().setInt("Elo", elo);
 }
 
 int GameManager::GetBallPrice() const {
   // Single precision, as the price table was tuned with it: 282 at level 1, not 283.
   const float power = std::pow(static_cast<float>(ballLevel + 1), 1.5f);
-  return static_cast<int>(static_cast<float>(prefScript->priceBall) * power);
+  const float price = static_cast<float>(prefScript->priceBall) * power;
+  // Saturates: a price beyond what an int holds is simply never affordable.
+  if (!(price < 2147483648.0f)) return INT_MAX;
+  return price > 0 ? static_cast<int>(price) : 0;
 }
 
 void GameManager::PayToUpgradeBallLevel() {
+  // The coins and the level they pay for are kept together.
+  engine::StoreTransaction purchase(store());
   ChangeMonay(-GetBallPrice());
   UpgradeBallLevel();
 }
 
 void GameManager::UpgradeBallLevel() {
-  ballLevel += 1;
+  engine::StoreTransaction upgrade(store());
+  ballLevel = std::min(ballLevel + 1, kMaxBallLevel);
   store().setInt("BallLevel", ballLevel);
   menuScript->UpdateBallUpgrade();
   levelManager->playerScript->RestartForGame();
@@ -212,8 +251,13 @@ engine::Sequence GameManager::StartGame() {
 
 void GameManager::GameWin() {
   gameOn = false;
-  KelpraManager::sdk().OnGameFinished(true, 0, std::to_string(level), std::nullopt);
-  level += 1;
+  // The level, coins and rating of a win are kept in one commit, and the win is reported once
+  // they are: a report never runs ahead of the save.
+  engine::StoreTransaction win(store());
+  store().afterCommit([finished = std::to_string(level)] {
+    KelpraManager::sdk().OnGameFinished(true, 0, finished, std::nullopt);
+  });
+  level = std::min(level + 1, kMaxLevel);
   startSequence(WinSequence());
   store().setInt("Level", level);
   HapticManager::Haptic(HapticForce::Heavy);
@@ -232,9 +276,12 @@ void GameManager::GameLose() {
   gameOn = false;
   menuScript->OpenLoseMenu();
   HapticManager::Haptic(HapticForce::Heavy);
+  engine::StoreTransaction loss(store());
   ChangeMonay(static_cast<int>(std::floor(static_cast<double>(prefScript->winGains) * 0.5)));
   ChangeElo(prefScript->eloLoss);
-  KelpraManager::sdk().OnGameFinished(false, 0, std::to_string(level), std::nullopt);
+  store().afterCommit([finished = std::to_string(level)] {
+    KelpraManager::sdk().OnGameFinished(false, 0, finished, std::nullopt);
+  });
 }
 
 void GameManager::ReturnToMainMenuAndRestartGame() {

@@ -33,6 +33,16 @@ class GameManager : public engine::Component {
   engine::Ref<PrefAndConst> prefScript;
   engine::Ref<KelpraManager> kelpraScript;
 
+  // Bounds of the persisted state. A stored value outside them (an edited or foreign save) is
+  // brought inside with one log line; the arithmetic on them saturates at these bounds, so no
+  // coin, price, level or rating the game can reach wraps around.
+  static constexpr int kMaxMonay = 1'000'000'000;    // coins: 0 .. kMaxMonay
+  static constexpr int kMaxLevel = 1'000'000;        // level: 1 .. kMaxLevel
+  static constexpr int kMaxBallLevel = 10'000;       // ball level: 0 .. kMaxBallLevel
+  static constexpr int kEloBound = 100'000'000;      // rating: -kEloBound .. kEloBound
+  static constexpr int kMaxFlagNumber = 65'535;      // flag index: 0 .. kMaxFlagNumber
+  static constexpr int kMaxCohort = 5;               // cohort: 0 (none) .. 5
+
   // Persisted player state.
   bool hapticActived = true;
   bool soundActived = true;
@@ -107,6 +117,9 @@ class GameManager : public engine::Component {
 
  private:
   void LoadData();
+  // Reads an int key into [low, high]: the default when absent, the nearest bound (or the
+  // default, for a value that is not an int) with one log line when out of range.
+  int LoadInt(const char* key, int defaultValue, int low, int high);
   engine::Sequence WinSequence();
   // Sets the global time scale and the physics step that goes with it.
   void setTimeScale(float scale);

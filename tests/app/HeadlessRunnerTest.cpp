@@ -75,7 +75,7 @@ TEST(TugshotProgram, RunsHeadlessFramesAndRejectsBadArguments) {
 
   std::tie(code, output) = runProgram("--headless --frames five");
   EXPECT_NE(code, 0);
-  EXPECT_EQ(output, "tugshot: --frames: expected a whole number, 0 or more, got 'five' (see tugshot --help)\n");
+  EXPECT_EQ(output, "tugshot: --frames: expected a whole number, 0 to 2000000000, got 'five' (see tugshot --help)\n");
 }
 
 TEST(TugshotProgram, CreatesAMissingDataFolder) {

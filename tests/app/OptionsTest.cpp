@@ -33,9 +33,9 @@ TEST(Options, GoodCommandLinesFillTheOptions) {
          EXPECT_EQ(o.seconds, 2.5);
          EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
        }},
-      {{"--data-dir", "/tmp/saves", "--seed", "18446744073709551615"}, [](const Options& o) {
+      {{"--data-dir", "/tmp/saves", "--seed", "4294967295"}, [](const Options& o) {
          EXPECT_EQ(o.dataDir, "/tmp/saves");
-         EXPECT_EQ(o.seed, 18446744073709551615u);
+         EXPECT_EQ(o.seed, 4294967295u);
        }},
       {{"--screenshot", "shot.png", "--at", "3"}, [](const Options& o) {
          EXPECT_EQ(o.screenshot, "shot.png");
@@ -63,16 +63,24 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheFault) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"--frames", "abc"}, "--frames: expected a whole number, 0 or more, got 'abc'"},
-      {{"--frames", "-3"}, "--frames: expected a whole number, 0 or more, got '-3'"},
-      {{"--frames", "1.5"}, "--frames: expected a whole number, 0 or more, got '1.5'"},
+      {{"--frames", "abc"}, "--frames: expected a whole number, 0 to 2000000000, got 'abc'"},
+      {{"--frames", "-3"}, "--frames: expected a whole number, 0 to 2000000000, got '-3'"},
+      {{"--frames", "1.5"}, "--frames: expected a whole number, 0 to 2000000000, got '1.5'"},
+      {{"--frames", "2000000001"}, "--frames: the number '2000000001' is too large (0 to 2000000000)"},
       {{"--frames"}, "--frames"},
-      {{"--seconds", "-1"}, "--seconds: expected a number of seconds, 0 or more, got '-1'"},
-      {{"--seconds", "nan"}, "--seconds: expected a number of seconds, 0 or more, got 'nan'"},
-      {{"--seconds", "1e999"}, "--seconds: expected a number of seconds, 0 or more, got '1e999'"},
-      {{"--frame-time", "0"}, "--frame-time: expected a number of seconds above 0, got '0'"},
+      {{"--seconds", "-1"}, "--seconds: expected a number of seconds from 0 to 3.1536e+07, got '-1'"},
+      {{"--seconds", "nan"}, "--seconds: expected a number of seconds from 0 to 3.1536e+07, got 'nan'"},
+      {{"--seconds", "1e999"}, "--seconds: expected a number of seconds from 0 to 3.1536e+07, got '1e999'"},
+      {{"--seconds", "1e9"}, "--seconds: expected a number of seconds from 0 to 3.1536e+07, got '1e9'"},
+      {{"--frame-time", "0"}, "--frame-time: expected a number of seconds from 0.0001 to 1, got '0'"},
+      {{"--frame-time", "1e-30"}, "--frame-time: expected a number of seconds from 0.0001 to 1, got '1e-30'"},
+      {{"--frame-time", "5"}, "--frame-time: expected a number of seconds from 0.0001 to 1, got '5'"},
+      {{"--screenshot", "a.png", "--at", "1e12"}, "--at: expected a number of seconds from 0 to 3.1536e+07"},
       {{"--frames", "5", "--seconds", "1"}, "--frames excludes --seconds"},
       {{"--seed", "18446744073709551616"}, "--seed: the number '18446744073709551616' is too large"},
+      {{"--seed", "4294967296"}, "--seed: the number '4294967296' is too large (0 to 4294967295)"},
+      {{"--add-coins", "3000000000"}, "--add-coins: the number '3000000000' is too large (0 to 1000000000)"},
+      {{"--add-coins", "-5"}, "--add-coins: expected a whole number, 0 to 1000000000, got '-5'"},
       {{"--cohort", "6"}, "--cohort: expected a cohort from 01 to 05, got '6'"},
       {{"--cohort", "1"}, "--cohort: expected a cohort from 01 to 05, got '1'"},
       {{"--screenshot", "a.png"}, "--screenshot requires --at"},

@@ -3,9 +3,23 @@
 // Each key holds one value, either an int or a string; setting a key replaces its value and its
 // type. Reading a key that is absent, or that holds the other type, returns the default given.
 // Keys and string values are arbitrary bytes (normally UTF-8) and come back byte for byte,
-// embedded NULs included. Every set is kept at once; there is no flush.
+// embedded NULs included.
+//
+// A set outside a transaction is kept at once. The sets of one game event (a win pays coins,
+// rating and the level) go inside one transaction so that they are kept together or not at all:
+//
+//   engine::StoreTransaction event(store);
+//   store.setInt("Level", level);  store.setInt("Monay", monay);
+//   store.afterCommit([] { reportTheWin(); });   // runs once both are kept
+//   // kept when `event` ends
+//
+// Transactions nest; only the outermost one keeps. Reads see every set at once. When a commit
+// cannot be kept (disk full, folder gone), the values stay set for this run and are written
+// again with the next commit; hasUnsavedChanges() tells the player's screen meanwhile.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,10 +38,35 @@ class KeyValueStore {
   // Removing an absent key does nothing.
   virtual void deleteKey(std::string_view key) = 0;
 
+  void beginTransaction() { ++depth_; }
+  // Ends the innermost transaction; the outermost one keeps every set made inside it.
+  void commitTransaction();
+  bool inTransaction() const { return depth_ > 0; }
+  // Runs `action` once everything set so far is kept: at once when it already is, else after
+  // the commit that keeps it (for reports that must never run ahead of the saved state).
+  void afterCommit(std::function<void()> action);
+
+  // True while some set has not reached the storage (a failed commit waiting for the next one).
+  virtual bool hasUnsavedChanges() const { return false; }
+  // Why the last commit failed, while hasUnsavedChanges().
+  virtual std::string saveProblem() const { return {}; }
+  // A message for the player about the store itself (a save file moved aside, or one that could
+  // not be used), handed out once; empty when there is nothing to tell.
+  virtual std::string takeNotice() { return {}; }
+
  protected:
   KeyValueStore() = default;
   KeyValueStore(const KeyValueStore&) = default;
   KeyValueStore& operator=(const KeyValueStore&) = default;
+
+  // Implementations call this after each set: outside a transaction it keeps the value at once.
+  void settle();
+  // Writes every set not yet kept, all or nothing; false when it could not.
+  virtual bool keepPending() { return true; }
+
+ private:
+  int depth_ = 0;
+  std::vector<std::function<void()>> afterCommit_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ int MemoryStore::getInt(std::string_view key, int defaultValue) const {
 
 void MemoryStore::setInt(std::string_view key, int value) {
   values_.insert_or_assign(std::string(key), value);
+  settle();
 }
 
 std::string MemoryStore::getString(std::string_view key, std::string_view defaultValue) const {
@@ -22,6 +23,7 @@ std::string MemoryStore::getString(std::string_view key, std::string_view defaul
 
 void MemoryStore::setString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), std::string(value));
+  settle();
 }
 
 bool MemoryStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -29,6 +31,7 @@ bool MemoryStore::hasKey(std::string_view key) const { return values_.find(key) 
 void MemoryStore::deleteKey(std::string_view key) {
   auto found = values_.find(key);
   if (found != values_.end()) values_.erase(found);
+  settle();
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -22,9 +23,11 @@ constexpr int schemaVersion = 1;
 
 // One row per key holding exactly one value: an int, or the bytes of a string (stored as a blob
 // so that any bytes, NULs included, come back unchanged).
+// Written at once under the write lock, and harmless to run again: two games creating the same
+// store at the same moment end with one table.
 constexpr const char* createSchema =
-    "BEGIN;"
-    "CREATE TABLE store ("
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS store ("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  int_value INTEGER CHECK (int_value IS NULL OR typeof(int_value) = 'integer'),"
     "  string_value BLOB CHECK (string_value IS NULL OR typeof(string_value) = 'blob'),"
@@ -164,8 +167,9 @@ Opened openFile(const std::filesystem::path& file) {
     opened.reason = "the file is read-only";
     return opened;
   }
-  // Write-ahead journal; NORMAL sync keeps every committed set across a crash of the game (a
-  // power cut may lose the last ones), without a disk flush per keystroke of the name field.
+  // Write-ahead journal with a full sync at every commit: a commit that returned survives a crash
+  // of the game and a power cut alike. The game commits once per event, so this costs a disk
+  // flush per win, purchase or setting, not per value.
   int journalRc = SQLITE_OK;
   sqlite3_stmt* journalRaw = nullptr;
   journalRc = sqlite3_prepare_v2(raw, "PRAGMA journal_mode = WAL", -1, &journalRaw, nullptr);
@@ -180,7 +184,7 @@ Opened openFile(const std::filesystem::path& file) {
     Log::warning("Save file '", file.string(), "' kept its journal mode '", mode ? mode : "",
                  "' instead of the write-ahead journal");
   journal.reset();
-  sqlite3_exec(raw, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return opened;
 }
@@ -289,6 +293,7 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
     if (ec) {
       Log::error("Cannot create the data folder '", folder.string(), "' (", ec.message(),
                  "); progress will not be saved this run");
+      notice_ = "Cannot create the save folder: progress is not saved";
       openFallback(nullptr);
       return;
     }
@@ -303,16 +308,19 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
       Log::error("Save file '", file_.string(), "' is not a valid store (", opened.reason,
                  ") and cannot be moved aside (", moveError,
                  "); starting on default values, progress will not be saved this run");
+      notice_ = "The save file is damaged: progress is not saved";
       openFallback(nullptr);
       return;
     }
     Log::error("Save file '", file_.string(), "' is not a valid store (", opened.reason,
                "); moved it to '", movedAsideTo_->string(), "' and starting on default values");
+    notice_ = "The save file was damaged and has been set aside: starting afresh";
     opened = openFile(file_);
   }
   if (opened.verdict != Verdict::Ok) {
     Log::error("Cannot use the save file '", file_.string(), "' (", opened.reason,
                "); progress will not be saved this run");
+    notice_ = "Cannot write the save file: progress is not saved";
     if (!opened.db) opened.db = openForCopy(file_);
     openFallback(opened.db.get());
     return;
@@ -374,7 +382,18 @@ void SqliteStore::prepareStatements() {
   delete_ = prepare(deleteSql);
 }
 
+std::string SqliteStore::takeNotice() { return std::exchange(notice_, std::string()); }
+
+const std::variant<std::monostate, int, std::string>* SqliteStore::pending(std::string_view key) const {
+  auto found = pending_.find(key);
+  return found == pending_.end() ? nullptr : &found->second;
+}
+
 int SqliteStore::getInt(std::string_view key, int defaultValue) const {
+  if (const auto* waiting = pending(key)) {
+    const int* value = std::get_if<int>(waiting);
+    return value ? *value : defaultValue;
+  }
   StatementUse use(select_.get());
   if (key.size() > maxBytes || bindBytes(use.get(), 1, key, true) != SQLITE_OK) return defaultValue;
   if (sqlite3_step(use.get()) != SQLITE_ROW) return defaultValue;
@@ -384,6 +403,10 @@ int SqliteStore::getInt(std::string_view key, int defaultValue) const {
 }
 
 std::string SqliteStore::getString(std::string_view key, std::string_view defaultValue) const {
+  if (const auto* waiting = pending(key)) {
+    const std::string* value = std::get_if<std::string>(waiting);
+    return value ? *value : std::string(defaultValue);
+  }
   StatementUse use(select_.get());
   if (key.size() > maxBytes || bindBytes(use.get(), 1, key, true) != SQLITE_OK ||
       sqlite3_step(use.get()) != SQLITE_ROW) {
@@ -398,46 +421,75 @@ std::string SqliteStore::getString(std::string_view key, std::string_view defaul
 }
 
 bool SqliteStore::hasKey(std::string_view key) const {
+  if (const auto* waiting = pending(key)) return !std::holds_alternative<std::monostate>(*waiting);
   StatementUse use(select_.get());
   if (key.size() > maxBytes || bindBytes(use.get(), 1, key, true) != SQLITE_OK) return false;
   return sqlite3_step(use.get()) == SQLITE_ROW;
 }
 
-void SqliteStore::setInt(std::string_view key, int value) { put(key, &value, nullptr); }
-
-void SqliteStore::setString(std::string_view key, std::string_view value) {
-  put(key, nullptr, &value);
+void SqliteStore::setInt(std::string_view key, int value) {
+  pending_.insert_or_assign(std::string(key), value);
+  settle();
 }
 
-void SqliteStore::put(std::string_view key, const int* intValue,
-                      const std::string_view* stringValue) {
-  StatementUse use(upsert_.get());
-  sqlite3_stmt* statement = use.get();
-  if (key.size() > maxBytes || (stringValue && stringValue->size() > maxBytes)) {
+void SqliteStore::setString(std::string_view key, std::string_view value) {
+  if (key.size() > maxBytes || value.size() > maxBytes) {
     Log::error("Could not save '", key.substr(0, 64), "': key or value too long");
     return;
   }
-  int rc = bindBytes(statement, 1, key, true);
-  if (rc == SQLITE_OK)
-    rc = intValue ? sqlite3_bind_int(statement, 2, *intValue) : sqlite3_bind_null(statement, 2);
-  if (rc == SQLITE_OK)
-    rc = stringValue ? bindBytes(statement, 3, *stringValue, false)
-                     : sqlite3_bind_null(statement, 3);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) reportWriteFailure("save", key);
+  pending_.insert_or_assign(std::string(key), std::string(value));
+  settle();
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
-  StatementUse use(delete_.get());
-  if (key.size() > maxBytes) return;
-  int rc = bindBytes(use.get(), 1, key, true);
-  if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
-  if (rc != SQLITE_DONE) reportWriteFailure("delete", key);
+  pending_.insert_or_assign(std::string(key), std::monostate{});
+  settle();
 }
 
-void SqliteStore::reportWriteFailure(std::string_view action, std::string_view key) const {
-  Log::error("Could not ", action, " '", key, "' in '", persistent_ ? file_.string() : "memory",
-             "': ", sqlite3_errmsg(db_.get()));
+bool SqliteStore::write(const std::string& key, const std::variant<std::monostate, int, std::string>& value) {
+  if (key.size() > maxBytes) return true;  // such a key can never be read back either
+  if (std::holds_alternative<std::monostate>(value)) {
+    StatementUse use(delete_.get());
+    int rc = bindBytes(use.get(), 1, key, true);
+    if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
+    return rc == SQLITE_DONE;
+  }
+  StatementUse use(upsert_.get());
+  sqlite3_stmt* statement = use.get();
+  const int* intValue = std::get_if<int>(&value);
+  const std::string* stringValue = std::get_if<std::string>(&value);
+  int rc = bindBytes(statement, 1, key, true);
+  if (rc == SQLITE_OK) rc = intValue ? sqlite3_bind_int(statement, 2, *intValue) : sqlite3_bind_null(statement, 2);
+  if (rc == SQLITE_OK) rc = stringValue ? bindBytes(statement, 3, *stringValue, false) : sqlite3_bind_null(statement, 3);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  return rc == SQLITE_DONE;
+}
+
+bool SqliteStore::keepPending() {
+  if (pending_.empty()) return true;
+  if (commitObserver_) commitObserver_(CommitPoint::Before);
+  sqlite3* db = db_.get();
+  bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = write(it->first, it->second);
+  if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    const int rc = sqlite3_extended_errcode(db);
+    std::string reason = sqlite3_errmsg(db);
+    const int systemError = sqlite3_system_errno(db);
+    if (systemError != 0 && (rc & 0xff) != SQLITE_BUSY) reason += std::string(" (") + std::strerror(systemError) + ")";
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // One line when saving starts failing, not one per value: the game keeps trying.
+    if (problem_.empty())
+      Log::error("Could not save to '", persistent_ ? file_.string() : "memory", "': ", reason,
+                 "; the game keeps its values and tries again with the next change");
+    problem_ = reason.empty() ? "unknown error" : reason;
+    return false;
+  }
+  if (!problem_.empty()) Log::info("Saving to '", file_.string(), "' works again");
+  problem_.clear();
+  pending_.clear();
+  if (commitObserver_) commitObserver_(CommitPoint::After);
+  return true;
 }
 
 }  // namespace engine

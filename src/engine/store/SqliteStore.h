@@ -1,6 +1,10 @@
 #pragma once
-// The key-value store kept in a SQLite file: one row per key, write-ahead journal, every set
-// committed at once. All SQL is fixed text; keys and values only ever travel as bound parameters.
+// The key-value store kept in a SQLite file: one row per key, write-ahead journal with a full
+// sync at every commit (a kept value survives a power cut), one commit per set or per
+// transaction. All SQL is fixed text; keys and values only ever travel as bound parameters.
+//
+// Sets wait in memory until their commit; a commit that fails (disk full, folder gone, read-only)
+// leaves them waiting, logs once, and is tried again with the next set or transaction.
 //
 // Opening never fails on a bad file, so the game always starts:
 // - a missing folder is created;
@@ -10,9 +14,13 @@
 //   the store runs in memory for this run, starting from what could still be read.
 // Each case is logged with the path and the reason. Main thread only.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/core/KeyValueStore.h"
 
@@ -39,6 +47,15 @@ class SqliteStore final : public KeyValueStore {
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
 
+  bool hasUnsavedChanges() const override { return !pending_.empty(); }
+  std::string saveProblem() const override { return pending_.empty() ? std::string() : problem_; }
+  std::string takeNotice() override;
+
+  // Called just before each commit starts writing and just after it is kept: lets a test stop
+  // the program at exactly these points.
+  enum class CommitPoint { Before, After };
+  void setCommitObserver(std::function<void(CommitPoint)> observer) { commitObserver_ = std::move(observer); }
+
   const std::filesystem::path& file() const { return file_; }
   // False when running on the in-memory fallback: nothing set this run reaches the disk.
   bool persistent() const { return persistent_; }
@@ -57,12 +74,19 @@ class SqliteStore final : public KeyValueStore {
  private:
   void openFallback(sqlite3* readableCopy);
   void prepareStatements();
-  void put(std::string_view key, const int* intValue, const std::string_view* stringValue);
-  void reportWriteFailure(std::string_view action, std::string_view key) const;
+  bool keepPending() override;
+  bool write(const std::string& key, const std::variant<std::monostate, int, std::string>& value);
+  // A value set and not yet kept, or none when the key has nothing waiting.
+  const std::variant<std::monostate, int, std::string>* pending(std::string_view key) const;
 
   std::filesystem::path file_;
   bool persistent_ = false;
   std::optional<std::filesystem::path> movedAsideTo_;
+  std::string notice_;
+  // Sets waiting for their commit; monostate marks a deleted key.
+  std::map<std::string, std::variant<std::monostate, int, std::string>, std::less<>> pending_;
+  std::string problem_;
+  std::function<void(CommitPoint)> commitObserver_;
   // Declared before the statements so that they are finalised before it closes.
   Database db_;
   Statement select_;
