@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -22,6 +25,19 @@ namespace {
 bool hasGameScene(const std::filesystem::path& root) {
   std::error_code ec;
   return std::filesystem::is_regular_file(root / GameContent::kGameScene, ec);
+}
+
+// For the crash-point test: TUGSHOT_KILL_AT_COMMIT=N kills the program, as a power cut or a
+// crash would, at the N-th commit point of the run (1 just before the first commit writes,
+// 2 just after it is kept, 3 before the second, and so on).
+void stopAtCommitPointForTests(engine::SqliteStore& store) {
+  const char* text = std::getenv("TUGSHOT_KILL_AT_COMMIT");
+  if (!text || !*text) return;
+  const long target = std::strtol(text, nullptr, 10);
+  if (target <= 0) return;
+  store.setCommitObserver([target, count = 0L](engine::SqliteStore::CommitPoint) mutable {
+    if (++count == target) ::kill(::getpid(), SIGKILL);
+  });
 }
 
 }  // namespace
@@ -53,6 +69,7 @@ std::filesystem::path GameSession::findDataRoot() {
 }
 
 void GameSession::validate(const std::filesystem::path& dataRoot) {
+  monetisation::LocalSdkSettings::load(dataRoot / "sdk.json");
   GameContent(dataRoot).validate();
 }
 
@@ -67,7 +84,9 @@ GameSession::GameSession(const Options& options) {
 
   content_ = std::make_unique<GameContent>(dataRoot);
   scene_ = std::make_unique<engine::Scene>("GameScene");
-  scene_->setStore(engine::SqliteStore::openInFolder(saves.string()));
+  auto store = engine::SqliteStore::openInFolder(saves.string());
+  stopAtCommitPointForTests(*store);
+  scene_->setStore(std::move(store));
   content_->loadGameScene(*scene_);
   // The debug cohort buttons restart the game scene with the stored cohort.
   KelpraManager::setSceneReloader([this] { content_->reloadGameScene(*scene_); });

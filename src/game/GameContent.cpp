@@ -5,6 +5,8 @@
 #include "arena/Multiplicator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/data/DataFile.h"
+#include "engine/data/LoadError.h"
 #include "engine/loader/EngineComponents.h"
 #include "engine/render/GradientLibrary.h"
 #include "engine/render/MaterialLibrary.h"
@@ -16,6 +18,7 @@
 #include "shooters/Player.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
+#include "ui/SaveNotice.h"
 #include "ui/SoundManager.h"
 #include "ui/WinContinueButton.h"
 
@@ -34,12 +37,27 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<MenuManager>("MenuManager");
   types.registerType<SoundManager>("SoundManager");
   types.registerType<KelpraManager>("KelpraManager");
+  types.registerType<SaveNotice>("SaveNotice");
+}
+
+// How many components of `type` the nodes of `j` (a node list) hold, children included. The file
+// has passed the loader's own checks, so the shape is known.
+int countComponents(const nlohmann::json& nodes, std::string_view type) {
+  int count = 0;
+  for (const nlohmann::json& node : nodes) {
+    if (auto components = node.find("components"); components != node.end())
+      for (const nlohmann::json& c : *components)
+        if (c.value("type", "") == type) ++count;
+    if (auto children = node.find("children"); children != node.end()) count += countComponents(*children, type);
+  }
+  return count;
 }
 
 }  // namespace
 
 GameContent::GameContent(const std::filesystem::path& dataRoot, const std::filesystem::path& flagFolder,
-                         const std::filesystem::path& countryNames) {
+                         const std::filesystem::path& countryNames)
+    : dataRoot_(dataRoot) {
   engine::registerEngineComponents(types_);
   registerGameComponents(types_);
   engine::declareEngineAssetKinds(assets_);
@@ -55,7 +73,20 @@ GameContent::GameContent(const std::filesystem::path& dataRoot, const std::files
 
 GameContent::~GameContent() = default;
 
-void GameContent::loadGameScene(engine::Scene& scene) { loader_->loadScene(scene, kGameScene); }
+void GameContent::loadGameScene(engine::Scene& scene) {
+  checkGameManager();
+  loader_->loadScene(scene, kGameScene);
+}
+
+void GameContent::checkGameManager() {
+  // Every part of the game reaches the others through the one game manager.
+  const nlohmann::json scene = engine::DataFile::read(dataRoot_ / kGameScene, (dataRoot_ / kGameScene).string());
+  const auto nodes = scene.find("nodes");
+  const int managers = nodes != scene.end() && nodes->is_array() ? countComponents(*nodes, "GameManager") : 0;
+  if (managers != 1)
+    throw engine::LoadError((dataRoot_ / kGameScene).string() + ": needs exactly one GameManager component, has " +
+                            std::to_string(managers));
+}
 
 void GameContent::reloadGameScene(engine::Scene& scene) {
   engine::Node& root = scene.root();
@@ -63,4 +94,7 @@ void GameContent::reloadGameScene(engine::Scene& scene) {
   scene.callAfterFrame([this, &scene] { loadGameScene(scene); });
 }
 
-void GameContent::validate() { loader_->validateScene(kGameScene); }
+void GameContent::validate() {
+  loader_->validateScene(kGameScene);
+  checkGameManager();
+}

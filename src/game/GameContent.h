@@ -36,6 +36,10 @@ class GameContent {
   const engine::AssetRegistry& assets() const { return assets_; }
 
  private:
+  // Throws unless the game scene holds exactly one GameManager.
+  void checkGameManager();
+
+  std::filesystem::path dataRoot_;
   engine::ComponentRegistry types_;
   engine::SpriteStore sprites_;  // owns the textures the sprite assets point at
   engine::AssetRegistry assets_;

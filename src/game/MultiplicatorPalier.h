@@ -9,6 +9,7 @@
 struct MultiplicatorPalier {
   int ballAdded = 0;
   std::shared_ptr<engine::Material> material;
+  static constexpr int kMaxWeight = 1000;
   int weightPlayer = 0;
   int weightIA = 0;
 
@@ -18,7 +19,8 @@ struct MultiplicatorPalier {
     f.field("weightPlayer", weightPlayer);
     f.field("weightIA", weightIA);
     f.check("ballAdded", ballAdded >= 0, "must not be negative");
-    f.check("weightPlayer", weightPlayer >= 0, "must not be negative");
-    f.check("weightIA", weightIA >= 0, "must not be negative");
+    // A refill puts `weight` copies of the tier in the bag: keep it small.
+    f.check("weightPlayer", weightPlayer >= 0 && weightPlayer <= kMaxWeight, "must be from 0 to 1000");
+    f.check("weightIA", weightIA >= 0 && weightIA <= kMaxWeight, "must be from 0 to 1000");
   }
 };

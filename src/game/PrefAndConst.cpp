@@ -47,7 +47,16 @@ void PrefAndConst::describe(engine::Fields& f) {
   f.check("TimeAddedSpeed", TimeAddedSpeed != 0, "must not be 0 (it divides the speed bonus)");
   f.check("addBallEveryLevelIA", addBallEveryLevelIA != 0, "must not be 0 (it divides the level)");
   f.check("directionCheckNumber", directionCheckNumber >= 1, "must be at least 1");
-  f.check("defaulFixedDeltaTime", defaulFixedDeltaTime > 0, "must be above 0");
+  // A step far below a frame would run for ever; far above it, balls skip through gates.
+  f.check("defaulFixedDeltaTime", defaulFixedDeltaTime >= 0.001f && defaulFixedDeltaTime <= 0.1f,
+          "must be from 0.001 to 0.1 seconds");
+  f.check("wallLayer", wallLayer > 0, "must be a mask of layers 0 to 30 (above 0)");
+  f.check("multiLayer", multiLayer > 0, "must be a mask of layers 0 to 30 (above 0)");
+  f.check("priceBall", priceBall >= 0 && priceBall <= 1'000'000, "must be from 0 to 1000000 coins");
+  f.check("winGains", winGains >= 0 && winGains <= 1'000'000, "must be from 0 to 1000000 coins");
+  f.check("baseElo", std::abs(static_cast<long long>(baseElo)) <= 1'000'000, "must be from -1000000 to 1000000");
+  f.check("eloGain", std::abs(static_cast<long long>(eloGain)) <= 1'000'000, "must be from -1000000 to 1000000");
+  f.check("eloLoss", std::abs(static_cast<long long>(eloLoss)) <= 1'000'000, "must be from -1000000 to 1000000");
   f.check("mutiplicatorsData", !mutiplicatorsData.empty(), "needs at least one tier");
   // Each side's tier bag is refilled from its weights: a refill must put something in it.
   const auto someWeight = [this](int MultiplicatorPalier::*weight) {

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/data/DataFile.h"
+
 namespace monetisation {
 
 namespace {
@@ -26,14 +28,8 @@ std::string nowIso8601() {
 }  // namespace
 
 LocalSdkSettings LocalSdkSettings::load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
-  }
+  // Read with the same size and depth bounds as every other data file.
+  const nlohmann::json j = engine::DataFile::read(file, file.string());
   if (!j.is_object()) throw std::runtime_error(file.string() + ": expected an object");
   LocalSdkSettings s;
   for (const auto& [key, value] : j.items()) {

@@ -58,6 +58,44 @@ void MenuManager::describe(engine::Fields& f) {
   f.ref("resultPopup", resultPopup);
   f.ref("resultTextPopup", resultTextPopup);
   f.ref("ballTextPopup", ballTextPopup);
+  // Every screen, label and button here is used without a test for absence.
+  for (const auto& [name, present] : {
+       std::pair{"mainMenu", static_cast<bool>(mainMenu)},
+       {"settingButton", static_cast<bool>(settingButton)},
+       {"upgradeBallMoneyButton", static_cast<bool>(upgradeBallMoneyButton)},
+       {"upgradeBallAdButton", static_cast<bool>(upgradeBallAdButton)},
+       {"continuousFire", static_cast<bool>(continuousFire)},
+       {"ballNumberText", static_cast<bool>(ballNumberText)},
+       {"priceText", static_cast<bool>(priceText)},
+       {"avaibleBallNumber", static_cast<bool>(avaibleBallNumber)},
+       {"unavaibleBallNumber", static_cast<bool>(unavaibleBallNumber)},
+       {"levelText", static_cast<bool>(levelText)},
+       {"playerNameInputField", static_cast<bool>(playerNameInputField)},
+       {"flagButton", static_cast<bool>(flagButton)},
+       {"flagScroll", static_cast<bool>(flagScroll)},
+       {"settingMenu", static_cast<bool>(settingMenu)},
+       {"closeSetting", static_cast<bool>(closeSetting)},
+       {"haptic", static_cast<bool>(haptic)},
+       {"hapticIcon", static_cast<bool>(hapticIcon)},
+       {"sound", static_cast<bool>(sound)},
+       {"soundIcon", static_cast<bool>(soundIcon)},
+       {"privacyPolicyButton", static_cast<bool>(privacyPolicyButton)},
+       {"bankMenu", static_cast<bool>(bankMenu)},
+       {"monayText", static_cast<bool>(monayText)},
+       {"gameMenu", static_cast<bool>(gameMenu)},
+       {"tuto", static_cast<bool>(tuto)},
+       {"tutoAlternativ", static_cast<bool>(tutoAlternativ)},
+       {"freezeRVButton", static_cast<bool>(freezeRVButton)},
+       {"leaderboardMenu", static_cast<bool>(leaderboardMenu)},
+       {"winMenu", static_cast<bool>(winMenu)},
+       {"coinFx", static_cast<bool>(coinFx)},
+       {"loseMenu", static_cast<bool>(loseMenu)},
+       {"restartButton", static_cast<bool>(restartButton)},
+       {"loadingPopup", static_cast<bool>(loadingPopup)},
+       {"resultPopup", static_cast<bool>(resultPopup)},
+       {"resultTextPopup", static_cast<bool>(resultTextPopup)},
+       {"ballTextPopup", static_cast<bool>(ballTextPopup)}})
+    f.check(name, present, "needs its screen element");
 }
 
 void MenuManager::Initialisation() {

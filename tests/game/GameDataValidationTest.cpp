@@ -51,6 +51,26 @@ TEST(GameDataValidation, EachFaultFailsTheLoadWithItsLine) {
       {"unknown field", [](json& s) { fields(s, "GameManager", "GameManager")["speedOfLight"] = 1; },
        "GameManager.speedOfLight"},
       {"unknown component", [](json& s) { s["nodes"][0]["components"][0]["type"] = "EventSystm"; }, "EventSystm"},
+      // Values whose bad range would crash, hang or exhaust memory once the game runs.
+      {"physics step that never ends a frame",
+       [](json& s) { fields(s, "PrefAndConst", "PrefAndConst")["defaulFixedDeltaTime"] = 1e-30; },
+       "PrefAndConst.defaulFixedDeltaTime: must be from 0.001 to 0.1 seconds"},
+      {"gate layer mask of every layer", [](json& s) { fields(s, "PrefAndConst", "PrefAndConst")["multiLayer"] = -1; },
+       "PrefAndConst.multiLayer: must be a mask"},
+      {"a billion-copy tier",
+       [](json& s) { fields(s, "PrefAndConst", "PrefAndConst")["mutiplicatorsData"][0]["weightPlayer"] = 1000000000; },
+       "PrefAndConst.mutiplicatorsData[0].weightPlayer: must be from 0 to 1000"},
+      {"negative price", [](json& s) { fields(s, "PrefAndConst", "PrefAndConst")["priceBall"] = -1000000000; },
+       "PrefAndConst.priceBall: must be from 0 to 1000000 coins"},
+      {"node layer beyond 31", [](json& s) { s["nodes"][0]["layer"] = 40; }, "layer: must be a layer from 0 to 31"},
+      {"tutorial hand removed", [](json& s) { fields(s, "MenuManager", "MenuManager").erase("tuto"); },
+       "MenuManager.tuto: needs its screen element"},
+      {"no game manager",
+       [](json& s) {
+         json& node = EditedGameData::nodeAt(s, {"GameManager"});
+         node["components"] = json::array();
+       },
+       "needs exactly one GameManager component, has 0"},
   };
   for (const Case& c : cases) {
     const std::string error = EditedGameData(c.edit).loadError();
@@ -69,6 +89,16 @@ TEST(GameDataValidation, TooFewFlagsFailTheLoad) {
   for (const char* name : {"fr.png", "de.png", "jp.png"}) fs::create_symlink(fs::path(FlagCatalog::kDefaultFolder) / name, few / name);
   const std::string error = EditedGameData([](json&) {}).loadError(few.path());
   EXPECT_NE(error.find("PrefAndConst.flags: needs more than 250 flags"), std::string::npos) << error;
+}
+
+TEST(GameDataValidation, TheProgramChecksTheSdkSettingsWithTheSameBounds) {
+  EditedGameData data([](json&) {});
+  fs::remove(data.root() / "sdk.json");
+  std::ofstream(data.root() / "sdk.json") << std::string(100000, '[') << std::string(100000, ']');
+  const auto [code, output] =
+      support::runCommand("TUGSHOT_DATA='" + data.root().string() + "' '" + TUGSHOT_BINARY + "' --validate");
+  EXPECT_NE(code, 0);
+  EXPECT_NE(output.find("nested deeper than"), std::string::npos) << output;
 }
 
 TEST(GameDataValidation, TheProgramRefusesBrokenDataWithANonZeroExit) {

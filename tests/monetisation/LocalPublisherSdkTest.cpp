@@ -63,7 +63,7 @@ TEST(LocalSdkSettings, LoadsAndRejectsBrokenFiles) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"{", "not valid JSON"},
+      {"{", "invalid JSON"},
       {"[]", "expected an object"},
       {R"({"cohort": 3})", "cohort: expected a string, got 3"},
       {R"({"analyticsFile": "../outside.jsonl"})", "analyticsFile: expected a plain file name"},

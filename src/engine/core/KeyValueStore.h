@@ -50,9 +50,10 @@ class KeyValueStore {
   virtual bool hasUnsavedChanges() const { return false; }
   // Why the last commit failed, while hasUnsavedChanges().
   virtual std::string saveProblem() const { return {}; }
-  // A message for the player about the store itself (a save file moved aside, or one that could
-  // not be used), handed out once; empty when there is nothing to tell.
-  virtual std::string takeNotice() { return {}; }
+  // What the player should be told about the store itself, handed out once: its file was
+  // damaged and moved aside (play starts afresh), or it could not be used (nothing is saved).
+  enum class Notice { None, MovedAside, NotSaving };
+  virtual Notice takeNotice() { return Notice::None; }
 
  protected:
   KeyValueStore() = default;

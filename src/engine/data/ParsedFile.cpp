@@ -58,6 +58,7 @@ ParsedFile::NodeEntry parseNode(const nlohmann::json& j, const std::string& pare
             "node", session);
   readOptional(j, "tag", node.tag, session);
   readOptional(j, "layer", node.layer, session);
+  if (node.layer < 0 || node.layer > 31) session.fail("layer", "must be a layer from 0 to 31, got " + std::to_string(node.layer));
   readOptional(j, "active", node.active, session);
   readOptional(j, "position", node.position, session);
   readOptional(j, "rotation", node.rotation, session);

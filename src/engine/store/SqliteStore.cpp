@@ -293,7 +293,7 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
     if (ec) {
       Log::error("Cannot create the data folder '", folder.string(), "' (", ec.message(),
                  "); progress will not be saved this run");
-      notice_ = "Cannot create the save folder: progress is not saved";
+      notice_ = Notice::NotSaving;
       openFallback(nullptr);
       return;
     }
@@ -308,19 +308,20 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
       Log::error("Save file '", file_.string(), "' is not a valid store (", opened.reason,
                  ") and cannot be moved aside (", moveError,
                  "); starting on default values, progress will not be saved this run");
-      notice_ = "The save file is damaged: progress is not saved";
+      notice_ = Notice::NotSaving;
       openFallback(nullptr);
       return;
     }
     Log::error("Save file '", file_.string(), "' is not a valid store (", opened.reason,
                "); moved it to '", movedAsideTo_->string(), "' and starting on default values");
-    notice_ = "The save file was damaged and has been set aside: starting afresh";
+    notice_ = Notice::MovedAside;
     opened = openFile(file_);
   }
   if (opened.verdict != Verdict::Ok) {
     Log::error("Cannot use the save file '", file_.string(), "' (", opened.reason,
                "); progress will not be saved this run");
-    notice_ = "Cannot write the save file: progress is not saved";
+    // A damaged file set aside and then no usable place still ends with nothing saved.
+    notice_ = Notice::NotSaving;
     if (!opened.db) opened.db = openForCopy(file_);
     openFallback(opened.db.get());
     return;
@@ -382,7 +383,7 @@ void SqliteStore::prepareStatements() {
   delete_ = prepare(deleteSql);
 }
 
-std::string SqliteStore::takeNotice() { return std::exchange(notice_, std::string()); }
+KeyValueStore::Notice SqliteStore::takeNotice() { return std::exchange(notice_, Notice::None); }
 
 const std::variant<std::monostate, int, std::string>* SqliteStore::pending(std::string_view key) const {
   auto found = pending_.find(key);

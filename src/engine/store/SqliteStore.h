@@ -49,7 +49,7 @@ class SqliteStore final : public KeyValueStore {
 
   bool hasUnsavedChanges() const override { return !pending_.empty(); }
   std::string saveProblem() const override { return pending_.empty() ? std::string() : problem_; }
-  std::string takeNotice() override;
+  Notice takeNotice() override;
 
   // Called just before each commit starts writing and just after it is kept: lets a test stop
   // the program at exactly these points.
@@ -82,7 +82,7 @@ class SqliteStore final : public KeyValueStore {
   std::filesystem::path file_;
   bool persistent_ = false;
   std::optional<std::filesystem::path> movedAsideTo_;
-  std::string notice_;
+  Notice notice_ = Notice::None;
   // Sets waiting for their commit; monostate marks a deleted key.
   std::map<std::string, std::variant<std::monostate, int, std::string>, std::less<>> pending_;
   std::string problem_;
