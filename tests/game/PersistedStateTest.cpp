@@ -1,6 +1,13 @@
 // The player's state as the game manager loads it from the store and changes it.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/MemoryStore.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
@@ -107,6 +114,69 @@ TEST(Economy, CoinsExactlyAtThePriceCanBuy) {
   GameWorld w([](engine::MemoryStore& s) { s.setInt("Monay", 100); });
   EXPECT_TRUE(w.menu().upgradeBallMoneyButton->interactable());
   EXPECT_TRUE(w.menu().avaibleBallNumber->activeSelf());
+}
+
+TEST(Economy, EachEventIsOneCommitAndIsReportedOnlyOnceKept) {
+  GameWorld w([](engine::MemoryStore& s) { s.setInt("Monay", 400); });
+  const auto commitsOf = [&](const std::function<void()>& event) {
+    const int before = w.store().commits();
+    event();
+    return w.store().commits() - before;
+  };
+  EXPECT_EQ(commitsOf([&] { w.game().PayToUpgradeBallLevel(); }), 1) << "coins and ball level apart";
+  EXPECT_EQ(commitsOf([&] { w.game().UpgradeBallLevel(); }), 1);
+  EXPECT_EQ(commitsOf([&] {
+              w.game().GameWin();
+              EXPECT_EQ(w.sdk().count("OnGameFinished"), 1) << "the win is reported once its commit ends";
+            }),
+            1);
+  EXPECT_EQ(w.store().getInt("Level", 0), 2);
+  EXPECT_EQ(w.sdk().callsNamed("OnGameFinished").back().args[2], "1") << "reports the level it finished";
+  EXPECT_EQ(commitsOf([&] { w.game().GameLose(); }), 1);
+  EXPECT_EQ(w.sdk().count("OnGameFinished"), 2);
+}
+
+TEST(PersistedState, StoredValuesAreReadIntoTheirRangesWithOneLineEach) {
+  engine::Log::Capture log;
+  GameWorld w([](engine::MemoryStore& s) {
+    s.setInt("Level", INT_MAX);
+    s.setString("Monay", "lots");
+    s.setInt("BallLevel", -3);
+    s.setInt("Elo", INT_MIN);
+    s.setInt("FlagNumber", -1);
+    s.setInt("Cohort", 9);
+  });
+  const GameManager& gm = w.game();
+  EXPECT_EQ(gm.level, GameManager::kMaxLevel);
+  EXPECT_EQ(gm.monay, 0);
+  EXPECT_EQ(gm.ballLevel, 0);
+  EXPECT_EQ(gm.elo, -GameManager::kEloBound);
+  EXPECT_EQ(gm.flagNumber, 0);
+  EXPECT_EQ(gm.cohortID, GameManager::kMaxCohort);
+  for (const char* key : {"Level", "Monay", "BallLevel", "Elo", "FlagNumber", "Cohort"})
+    EXPECT_EQ(log.count(std::string("Stored \"") + key + "\""), 1u) << key << "\n" << log.text();
+}
+
+TEST(Economy, CoinsRatingLevelAndPriceSaturateInsteadOfWrapping) {
+  GameWorld w([](engine::MemoryStore& s) {
+    s.setInt("Monay", GameManager::kMaxMonay - 10);
+    s.setInt("Level", GameManager::kMaxLevel);
+    s.setInt("Elo", GameManager::kEloBound - 1);
+  });
+  GameManager& gm = w.game();
+  gm.ChangeMonay(INT_MAX);
+  EXPECT_EQ(gm.monay, GameManager::kMaxMonay);
+  gm.ChangeMonay(INT_MIN);
+  EXPECT_EQ(gm.monay, 0) << "coins never go below 0";
+  gm.ChangeElo(INT_MAX);
+  EXPECT_EQ(gm.elo, GameManager::kEloBound);
+  gm.GameWin();
+  EXPECT_EQ(gm.level, GameManager::kMaxLevel);
+  EXPECT_EQ(w.store().getInt("Level", 0), GameManager::kMaxLevel);
+  gm.ballLevel = GameManager::kMaxBallLevel;
+  EXPECT_GT(gm.GetBallPrice(), 0) << "a price never wraps negative";
+  w.pref().priceBall = 1'000'000;
+  EXPECT_EQ(gm.GetBallPrice(), INT_MAX) << "beyond an int the price saturates: never affordable";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ int MemoryStore::getInt(std::string_view key, int defaultValue) const {
 
 void MemoryStore::setInt(std::string_view key, int value) {
   values_.insert_or_assign(std::string(key), value);
+  dirty_ = true;
   settle();
 }
 
@@ -23,6 +24,7 @@ std::string MemoryStore::getString(std::string_view key, std::string_view defaul
 
 void MemoryStore::setString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), std::string(value));
+  dirty_ = true;
   settle();
 }
 
@@ -31,7 +33,14 @@ bool MemoryStore::hasKey(std::string_view key) const { return values_.find(key) 
 void MemoryStore::deleteKey(std::string_view key) {
   auto found = values_.find(key);
   if (found != values_.end()) values_.erase(found);
+  dirty_ = true;
   settle();
+}
+
+bool MemoryStore::keepPending() {
+  if (dirty_) ++commits_;
+  dirty_ = false;
+  return true;
 }
 
 }  // namespace engine

@@ -17,7 +17,14 @@ class MemoryStore final : public KeyValueStore {
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
 
+  // How many commits kept something: one per set outside a transaction, one per transaction.
+  int commits() const { return commits_; }
+
  private:
+  bool keepPending() override;
+
+  bool dirty_ = false;
+  int commits_ = 0;
   std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
 };
 

@@ -4,9 +4,11 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/MemoryStore.h"
+#include "engine/core/StoreTransaction.h"
 #include "engine/store/SqliteStore.h"
 #include "support/ScratchDir.h"
 
@@ -118,6 +120,29 @@ TYPED_TEST(KeyValueStoreTest, DeleteRemovesOnlyThatKey) {
   EXPECT_EQ(store.getString("PlayerName", "Player"), "Ana");
   store.setInt("Elo", 1300);  // a deleted key can be set again
   EXPECT_EQ(store.getInt("Elo", 0), 1300);
+}
+
+TYPED_TEST(KeyValueStoreTest, ATransactionReadsAtOnceAndReportsOnlyAfterItsOutermostCommit) {
+  KeyValueStore& store = *this->store;
+  std::vector<std::string> reports;
+  store.afterCommit([&] { reports.push_back("outside"); });  // nothing open: at once
+  EXPECT_EQ(reports, std::vector<std::string>{"outside"});
+  {
+    engine::StoreTransaction event(store);
+    store.setInt("Level", 2);
+    store.afterCommit([&] { reports.push_back("win " + std::to_string(store.getInt("Level", 0))); });
+    {
+      engine::StoreTransaction inner(store);  // joins the outer one
+      store.setInt("Monay", 50);
+    }
+    EXPECT_TRUE(store.inTransaction());
+    EXPECT_EQ(store.getInt("Monay", 0), 50);
+    store.deleteKey("Elo");
+    EXPECT_EQ(reports.size(), 1u);
+  }
+  EXPECT_FALSE(store.inTransaction());
+  EXPECT_EQ(reports, (std::vector<std::string>{"outside", "win 2"}));
+  EXPECT_FALSE(store.hasUnsavedChanges());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StoreTransaction.h"
 #include "engine/store/SqliteStore.h"
 #include "support/ScratchDir.h"
 
@@ -95,6 +96,55 @@ TEST(SqliteStore, EverySetIsCommittedAtOnce) {
             std::vector<std::string>{"off"});
 }
 
+TEST(SqliteStore, ATransactionIsOneDurableCommitThatOthersSeeWhole) {
+  support::ScratchDir dir;
+  SqliteStore store(dir / "tugshot.db");
+  RawDb other(dir / "tugshot.db");
+  EXPECT_EQ(RawDb(dir / "tugshot.db").column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+  std::vector<SqliteStore::CommitPoint> points;
+  store.setCommitObserver([&](SqliteStore::CommitPoint p) { points.push_back(p); });
+  const auto level = [&] { return other.column("SELECT int_value FROM store WHERE key = 'Level'"); };
+  {
+    engine::StoreTransaction win(store);
+    store.setInt("Level", 2);
+    store.setInt("Monay", 50);
+    store.setInt("Elo", 1075);
+    EXPECT_TRUE(level().empty()) << "a set inside the transaction reached the file early";
+  }
+  EXPECT_EQ(level(), std::vector<std::string>{"2"});
+  EXPECT_EQ(other.column("SELECT count(*) FROM store"), std::vector<std::string>{"3"});
+  EXPECT_EQ(points, (std::vector<SqliteStore::CommitPoint>{SqliteStore::CommitPoint::Before,
+                                                            SqliteStore::CommitPoint::After}));
+}
+
+TEST(SqliteStore, AFailedCommitKeepsItsValuesAndIsRetriedWithTheNextChange) {
+  support::ScratchDir dir;
+  SqliteStore store(dir / "tugshot.db");
+  RawDb other(dir / "tugshot.db");
+  Log::Capture log;
+  std::vector<std::string> reports;
+  other.exec("BEGIN EXCLUSIVE");  // another writer holds the file: every commit fails for now
+  {
+    engine::StoreTransaction win(store);
+    store.setInt("Level", 2);
+    store.afterCommit([&] { reports.push_back("win"); });
+  }
+  store.setInt("Monay", 50);
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  EXPECT_FALSE(store.saveProblem().empty());
+  EXPECT_EQ(store.getInt("Level", 1), 2);  // the game plays on with its values
+  EXPECT_TRUE(reports.empty()) << "reported an event the file does not hold";
+  EXPECT_EQ(log.count("Could not save"), 1u) << log.text();  // one line, not one per value
+  other.exec("COMMIT");
+
+  store.setInt("Sound", 0);  // the next change writes everything that waited
+  EXPECT_FALSE(store.hasUnsavedChanges());
+  EXPECT_EQ(reports, std::vector<std::string>{"win"});
+  EXPECT_EQ(other.column("SELECT key FROM store ORDER BY key"),
+            (std::vector<std::string>{"Level", "Monay", "Sound"}));
+  EXPECT_TRUE(log.contains(Log::Level::Info, "works again")) << log.text();
+}
+
 TEST(SqliteStore, InjectionTextIsStoredVerbatimAndTheTableStaysIntact) {
   support::ScratchDir dir;
   const std::string attack = "x'); DROP TABLE store; --";
@@ -173,6 +223,8 @@ TEST_P(SqliteStoreBadFile, IsMovedAsideKeptAndTheStoreStartsOnDefaults) {
     EXPECT_TRUE(log.contains(Log::Level::Error, "is not a valid store")) << log.text();
     EXPECT_TRUE(log.contains(file.string())) << log.text();
     EXPECT_TRUE(log.contains(store.movedAsideTo()->string())) << log.text();
+    EXPECT_EQ(store.takeNotice(), engine::KeyValueStore::Notice::MovedAside);  // told once
+    EXPECT_EQ(store.takeNotice(), engine::KeyValueStore::Notice::None);
     store.setInt("Level", 2);
   }
   log.clear();
