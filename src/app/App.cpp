@@ -42,8 +42,9 @@ int run(int argc, char** argv) {
 
   try {
     if (options.validate) {
-      GameSession::validate(GameSession::findDataRoot());
-      std::printf("tugshot: the data files are valid\n");
+      const std::filesystem::path dataRoot = GameSession::findDataRoot();
+      GameSession::validate(dataRoot);
+      std::printf("tugshot: the data files in %s are valid\n", dataRoot.c_str());
       return 0;
     }
     // One game per data folder: a second one leaves it untouched.
