@@ -1,6 +1,7 @@
 #include "engine/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -151,7 +152,14 @@ Opened openFile(const std::filesystem::path& file) {
   const int rc =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   SqliteStore::Database db(raw);  // SQLite hands back a handle even when opening fails
-  if (rc != SQLITE_OK) return {nullptr, Verdict::Unavailable, describe(raw, rc)};
+  if (rc != SQLITE_OK) {
+    // SQLite's own errno may come from a side probe; the folder tells the real cause (a
+    // read-only file system, say).
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (::access(folder.c_str(), W_OK) != 0)
+      return {nullptr, Verdict::Unavailable, std::string("cannot write in the folder: ") + std::strerror(errno)};
+    return {nullptr, Verdict::Unavailable, describe(raw, rc)};
+  }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, 2000);
   // Until the file is known to be sound, closing must leave it and its journal as they are, so
