@@ -32,7 +32,10 @@ LocalSdkSettings LocalSdkSettings::load(const std::filesystem::path& file) {
   const nlohmann::json j = engine::DataFile::read(file, file.string());
   if (!j.is_object()) throw std::runtime_error(file.string() + ": expected an object");
   LocalSdkSettings s;
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    // Plain names, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+    const std::string& key = item.key();
+    const nlohmann::json& value = item.value();
     const auto fail = [&](const char* expected) {
       throw std::runtime_error(file.string() + ": " + key + ": expected " + expected + ", got " + value.dump());
     };

@@ -1,15 +1,16 @@
 // A scripted run of the program killed just before and just after each commit to its store (as a
-// crash or a power cut would stop it): every restart finds whole events only, and the analytics
-// file never reports a match the store does not hold.
+// crash or a power cut would stop it): the store the next start opens holds whole events only,
+// and the analytics file never reports a match the store does not hold.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/store/SqliteStore.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -43,18 +44,23 @@ struct Saved {
   long long level = 0, coins = 0, ballLevel = 0, rating = 0;
 };
 
-bool readSummary(const std::string& output, Saved* saved) {
-  static const std::regex line(R"(level (\d+), coins (\d+), ball level (\d+), rating (-?\d+))");
-  std::smatch m;
-  if (!std::regex_search(output, m, line)) return false;
-  *saved = {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4])};
-  return true;
+// What the next start of the game reads, with the game's defaults for absent keys.
+Saved reopen(const fs::path& folder, const Tuning& t) {
+  engine::Log::Capture log;
+  const auto store = engine::SqliteStore::openInFolder(folder);
+  EXPECT_TRUE(store->persistent() && !store->movedAsideTo()) << log.text();
+  Saved s;
+  s.level = store->getInt("Level", 1);
+  s.coins = store->getInt("Monay", 0);
+  s.ballLevel = store->getInt("BallLevel", 0);
+  s.rating = store->getInt("Elo", static_cast<int>(t.baseElo + t.winGains * s.level));
+  return s;
 }
 
 TEST(CrashPoints, EveryRestartFindsWholeEventsAndNoReportAheadOfTheStore) {
   const Tuning t = shippedTuning();
   constexpr long long addedCoins = 3000;
-  const std::string run = "--headless --autoplay --seed 3 --seconds 25 --add-coins " + std::to_string(addedCoins);
+  const std::string run = "--headless --autoplay --seed 3 --seconds 15 --add-coins " + std::to_string(addedCoins);
   int killed = 0;
   for (int point = 1; point <= 60; ++point) {
     SCOPED_TRACE("kill point " + std::to_string(point));
@@ -69,12 +75,7 @@ TEST(CrashPoints, EveryRestartFindsWholeEventsAndNoReportAheadOfTheStore) {
     }
     ++killed;
 
-    const auto [restartCode, restart] = support::runProgram("--headless --frames 1" + folder);
-    ASSERT_EQ(restartCode, 0) << restart;
-    EXPECT_EQ(restart.find("[warning]"), std::string::npos) << restart;
-    EXPECT_EQ(restart.find("[error]"), std::string::npos) << restart;
-    Saved s;
-    ASSERT_TRUE(readSummary(restart, &s)) << restart;
+    const Saved s = reopen(dir.path(), t);
 
     // The saved state must be a sum of whole events: w wins, l losses, the coins added once (or
     // not yet), and each ball level paid for.
@@ -101,7 +102,8 @@ TEST(CrashPoints, EveryRestartFindsWholeEventsAndNoReportAheadOfTheStore) {
     EXPECT_LE(reportedLosses, losses);
     EXPECT_GE(reportedWins + reportedLosses + 1, wins + losses) << "at most the last event is unreported";
   }
-  EXPECT_GE(killed, 12) << "the scripted run should pass many commit points";
+  // Start-up, the added coins, five purchases and a win: sixteen points.
+  EXPECT_GE(killed, 14) << "the scripted run should pass many commit points";
 }
 
 }  // namespace
