@@ -16,10 +16,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryStore.h"
 #include "engine/core/Scene.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/loader/EngineComponents.h"
-#include "engine/render/GradientLibrary.h"
-#include "engine/render/MaterialLibrary.h"
 #include "game/GameContent.h"
 #include "monetisation/KelpraManager.h"
 #include "monetisation/LocalPublisherSdk.h"
@@ -65,13 +61,10 @@ GameContent& sharedContent() {
 // Checks the changed file the way the program does; true when it passes.
 bool validates(std::size_t which, const fs::path& root) {
   try {
-    if (which == 1) {
-      monetisation::LocalSdkSettings::load(root / "sdk.json");
-    } else if (which == 2 || which == 3) {
-      engine::AssetRegistry assets;
-      engine::declareEngineAssetKinds(assets);
-      if (which == 2) engine::MaterialLibrary::load(root / "materials.json", assets);
-      else engine::GradientLibrary::load(root / "gradients.json", assets);
+    if (which >= 2) {
+      // Materials and gradients are named by the scene and its templates: check it all, as
+      // `tugshot --validate` does, on content read afresh.
+      app::GameSession::validate(root);
     } else {
       // What GameSession::validate does, on content read once: its pictures and flags are fixed.
       monetisation::LocalSdkSettings::load(root / "sdk.json");
