@@ -117,11 +117,17 @@ void circleTriangles(Vec2 centre, float radius, int segments, std::vector<Vec2>&
   for (int i = 0; i < n; ++i) indices.insert(indices.end(), {first, first + 1 + i, first + 1 + (i + 1) % n});
 }
 
-void featherTriangles(std::span<const Vec2> outline, float width, std::vector<Vec2>& points, std::vector<int>& indices) {
+void featherTriangles(std::span<const Vec2> given, float width, std::vector<Vec2>& points, std::vector<int>& indices) {
+  // Without repeated points (arcs that meet end to end), whose edges have no direction.
+  std::vector<Vec2> outline;
+  outline.reserve(given.size());
+  for (Vec2 p : given)
+    if (outline.empty() || glm::distance(outline.back(), p) > 1e-5f * width) outline.push_back(p);
+  while (outline.size() > 1 && glm::distance(outline.back(), outline.front()) <= 1e-5f * width) outline.pop_back();
   const int n = static_cast<int>(outline.size());
   if (n < 3 || !(width > 0)) return;
   // Outward normals of a counter-clockwise outline point right of each edge.
-  const float turn = signedArea(outline) >= 0 ? 1.0f : -1.0f;
+  const float turn = signedArea(std::span<const Vec2>(outline)) >= 0 ? 1.0f : -1.0f;
   const auto normalOf = [&](Vec2 a, Vec2 b) {
     const Vec2 d = b - a;
     const float len = glm::length(d);
