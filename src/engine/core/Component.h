@@ -39,7 +39,7 @@ class Component : public Object {
 
   // Lifecycle hooks. The frame loop calls update, fixedUpdate and lateUpdate only on components
   // that override them: the first call of one of these defaults takes the component off that
-  // hook's list.
+  // hook's list (so an override never calls Component's own).
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
