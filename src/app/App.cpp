@@ -59,6 +59,8 @@ int run(int argc, char** argv) {
       WindowSettings window;
       window.screenshotPath = options.screenshot;
       if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
+      window.frames = options.frames;
+      window.seconds = options.seconds;
       return runWindow(session.scene(), session.renderer(), window);
     }
     if (!options.screenshot.empty())

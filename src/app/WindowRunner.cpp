@@ -72,6 +72,14 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
     return kExitNoDisplay;
   }
   SdlSession sdl;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (!asked || !*asked) &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "tugshot: no display to open a window on (SDL video driver \"%s\"). Run with --headless.\n",
+                 driver);
+    return kExitNoDisplay;
+  }
   SDL_StopTextInput();  // SDL starts with text input on; a focused field turns it on
 
   sdl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -119,6 +127,7 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double elapsed = 0;
+  std::uint64_t framesRun = 0;
   int vsync = -1;
   bool running = true;
   while (running) {
@@ -151,6 +160,9 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
       running = false;
     }
     SDL_RenderPresent(sdl.renderer);
+    ++framesRun;
+    if ((settings.frames && framesRun >= *settings.frames) || (settings.seconds && elapsed >= *settings.seconds))
+      running = false;
 
     // Pacing: the display's refresh when no rate is asked for, else our own wait.
     const int target = scene.time().targetFrameRate();

@@ -3,6 +3,8 @@
 // full resolution, paced by Time::targetFrameRate (or the display's refresh when it is -1).
 // While it runs the scene plays on the sound card (silent when there is none) and impacts rumble
 // a game controller; afterwards the scene is back on a silent device and no haptics.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -17,6 +19,9 @@ struct WindowSettings {
   // When set, the frame shown at `screenshotAt` seconds is saved as PNG and the window closes.
   std::string screenshotPath;
   double screenshotAt = 1.0;
+  // When set, the window closes after this many frames, or seconds of frame time.
+  std::optional<std::uint64_t> frames;
+  std::optional<double> seconds;
 };
 
 // Exit codes of runWindow besides 0.
@@ -24,7 +29,9 @@ constexpr int kExitNoDisplay = 2;
 constexpr int kExitNoFont = 3;
 constexpr int kExitScreenshotFailed = 4;
 
-// Returns when the window is closed; errors are printed to stderr.
+// Returns when the window is closed; errors are printed to stderr. Without a display (SDL would
+// fall back to a driver that shows nothing) it says so and returns kExitNoDisplay, unless that
+// driver was asked for by SDL_VIDEODRIVER.
 int runWindow(engine::Scene& scene, engine::SceneRenderer& renderer, const WindowSettings& settings);
 
 }  // namespace app

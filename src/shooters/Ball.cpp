@@ -64,9 +64,9 @@ void Ball::BallAdvance() {
   const float len = glm::length(direction);
   const engine::Vec2 heading = len > 0 ? direction / len : engine::Vec2(0, 0);
   const float step = scene().time().fixedDeltaTime();
-  rigid->setPosition(rigid->position() + heading * EffectiveSpeed() * step);
   // Local up along the heading: a turn about z by the angle from world up to the heading.
-  rigid->setRotation(std::atan2(-direction.x, direction.y) * engine::kRadToDeg);
+  rigid->setPositionAndRotation(rigid->position() + heading * EffectiveSpeed() * step,
+                                std::atan2(-direction.x, direction.y) * engine::kRadToDeg);
 }
 
 void Ball::fixedUpdate() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "arena/Level.h"
+#include "arena/LevelManager.h"
 #include "arena/Multiplicator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -11,12 +13,35 @@
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
 
+PathTracer::PathTracer(const Player& shooter) : shooter_(shooter) {
+  const LevelManager* levels = GameManager::instance->levelManager.get();
+  const Level* level = levels ? levels->actualLevel.get() : nullptr;
+  if (!level) return;
+  for (const MultiplicatorLine& line : level->allLinesMultiplicator)
+    for (const engine::Ref<Multiplicator>& gate : line.multiplicators)
+      if (gate && gate->colid) gates_.emplace_back(gate->colid.get(), gate.get());
+}
+
+const Multiplicator* PathTracer::GateOf(const engine::RaycastHit2D& hit) const {
+  const engine::Collider2D* collider = hit.collider.get();
+  for (const auto& [c, gate] : gates_)
+    if (c == collider) return gate;
+  // Not one of the level's gates (none is, before the first level).
+  return hit.node().getComponent<Multiplicator>();
+}
+
 std::vector<engine::Vec3> PathTracer::Trajectory(engine::Vec3 dir) const {
+  std::vector<engine::Vec3> points;
+  Trace(dir, points);
+  return points;
+}
+
+void PathTracer::Trace(engine::Vec3 dir, std::vector<engine::Vec3>& points) const {
   const PrefAndConst& pref = *GameManager::instance->prefScript;
   const auto walls = static_cast<std::uint32_t>(pref.wallLayer);
   const engine::PhysicsWorld& physics = shooter_.scene().system<engine::PhysicsWorld>();
   const engine::Vec3 start = shooter_.spawnPoint->position();
-  std::vector<engine::Vec3> points{start};
+  points.assign(1, start);
   engine::Vec3 heading = dir;
   float remaining = kBudget;
   int steps = 0;
@@ -41,11 +66,11 @@ std::vector<engine::Vec3> PathTracer::Trajectory(engine::Vec3 dir) const {
       break;
     }
   }
-  return points;
 }
 
 int PathTracer::Power(engine::Vec3 dir) const {
-  const std::vector<engine::Vec3> points = Trajectory(dir);
+  Trace(dir, points_);
+  const std::vector<engine::Vec3>& points = points_;
   const auto gates = static_cast<std::uint32_t>(GameManager::instance->prefScript->multiLayer);
   const engine::PhysicsWorld& physics = shooter_.scene().system<engine::PhysicsWorld>();
   int result = 1;
@@ -54,9 +79,9 @@ int PathTracer::Power(engine::Vec3 dir) const {
     const engine::Vec3 p = points[i - 1];
     const engine::Vec3 v = points[i] - p;
     // A gate met by two segments counts twice; a hidden gate's trigger is off and is never met.
-    for (const engine::RaycastHit2D& hit :
-         physics.raycastAll({p.x, p.y}, {v.x, v.y}, glm::length(v), gates)) {
-      const Multiplicator* gate = hit.node().getComponent<Multiplicator>();
+    physics.raycastAll({p.x, p.y}, {v.x, v.y}, glm::length(v), gates, hits_);
+    for (const engine::RaycastHit2D& hit : hits_) {
+      const Multiplicator* gate = GateOf(hit);
       if (gate && gate->enabled()) {
         result *= gate->power;
         met += 1;

@@ -1,11 +1,19 @@
 #pragma once
 // The AI's estimate of a shot: the bouncing path a ball fired from a shooter would take, and the
 // product of the shown gates along it. A pure query over the physics world; it changes nothing
-// and writes only debug lines.
+// and writes only debug lines. One tracer scores many aims (a turn's candidate search) with the
+// same buffers, and knows the level's gates by their colliders.
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/RaycastHit2D.h"
 
+namespace engine {
+class Collider2D;
+}  // namespace engine
+
+class Multiplicator;
 class Player;
 
 class PathTracer {
@@ -18,7 +26,7 @@ class PathTracer {
   static constexpr float kStandOff = 0.1f;
   static constexpr int kMaxSegments = 101;
 
-  explicit PathTracer(const Player& shooter) : shooter_(shooter) {}
+  explicit PathTracer(const Player& shooter);
 
   // From the shooter's spawn point, straight segments bouncing off walls like a ball (always
   // toward the opponent), ending at the central bar, after kBudget units, or after kMaxSegments
@@ -29,5 +37,11 @@ class PathTracer {
   int Power(engine::Vec3 dir) const;
 
  private:
+  void Trace(engine::Vec3 dir, std::vector<engine::Vec3>& points) const;
+  const Multiplicator* GateOf(const engine::RaycastHit2D& hit) const;
+
   const Player& shooter_;
+  std::vector<std::pair<const engine::Collider2D*, const Multiplicator*>> gates_;  // the level's
+  mutable std::vector<engine::Vec3> points_;
+  mutable std::vector<engine::RaycastHit2D> hits_;
 };

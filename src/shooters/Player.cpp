@@ -374,11 +374,12 @@ std::vector<PercentAndBallPower> Player::ScoreCandidates(int n) {
   std::vector<PercentAndBallPower> candidates;
   candidates.reserve(static_cast<std::size_t>(std::max(n, 0)));
   const auto slice = static_cast<float>(n);
+  const PathTracer tracer(*this);
   for (int i = 0; i < n; ++i) {
     const float p = 1.0f - random.range(2.0f * static_cast<float>(i) / slice, 2.0f * static_cast<float>(i + 1) / slice);
     engine::Log::debug(p);
     pointerContainer->setLocalRotation(engine::angleAxis(angleMax * p, kWorldForward));
-    candidates.emplace_back(p, PathPower(pointerContainer->up()));
+    candidates.emplace_back(p, tracer.Power(pointerContainer->up()));
   }
   std::sort(candidates.begin(), candidates.end(), PercentAndBallPower::Weaker);
   return candidates;

@@ -105,3 +105,19 @@ TEST(TugshotProgram, ValidatesTheShippedData) {
 }
 
 }  // namespace
+
+TEST(TugshotProgram, TheWindowRunsForTheFramesAskedAndSaysSoWithoutADisplay) {
+  // `timeout` turns a window that never closes into a failure instead of a hung suite.
+  SavesFolder saves;
+  const std::string program = std::string("timeout 60 '") + TUGSHOT_BINARY + "' ";
+  auto [code, output] = support::runCommand("SDL_VIDEODRIVER=dummy " + program + "--frames 3" + saves.arg());
+  EXPECT_EQ(code, 0) << output;
+  std::tie(code, output) = support::runCommand("SDL_VIDEODRIVER=dummy " + program + "--seconds 0.1" + saves.arg());
+  EXPECT_EQ(code, 0) << output;
+
+  // No display and no driver asked for: a clear line and the no-display exit code.
+  std::tie(code, output) = support::runCommand("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY " + program +
+                                               "--frames 3" + saves.arg());
+  EXPECT_EQ(code, 2) << output;
+  EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+}

@@ -15,6 +15,12 @@ Component::~Component() {
 
 Scene& Component::scene() const { return node_->scene(); }
 
+void Component::update() { scene().leaveHook(*this, Scene::Hook::Update); }
+
+void Component::fixedUpdate() { scene().leaveHook(*this, Scene::Hook::FixedUpdate); }
+
+void Component::lateUpdate() { scene().leaveHook(*this, Scene::Hook::LateUpdate); }
+
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -22,6 +28,7 @@ void Component::setEnabled(bool enabled) {
   if (enabled && !live_) {
     live_ = true;
     onEnable();
+    if (isActiveAndEnabled()) scene().awaitStart(*this);
   } else if (!enabled && live_) {
     live_ = false;
     onDisable();

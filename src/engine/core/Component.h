@@ -37,13 +37,15 @@ class Component : public Object {
   // Declares the designer values this component takes from data files (see Fields).
   virtual void describe(Fields&) {}
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The frame loop calls update, fixedUpdate and lateUpdate only on components
+  // that override them: the first call of one of these defaults takes the component off that
+  // hook's list (so an override never calls Component's own).
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
-  virtual void lateUpdate() {}
+  virtual void update();
+  virtual void fixedUpdate();
+  virtual void lateUpdate();
   virtual void onDisable() {}
   virtual void onDestroy() {}
   // Contact and pointer notifications.
@@ -65,7 +67,9 @@ class Component : public Object {
   bool live_ = false;  // onEnable delivered and onDisable not yet
   bool started_ = false;
   bool destroying_ = false;
+  bool awaitingStart_ = false;  // in the scene's list of components to start
   int registryIndex_ = -1;
+  int hookIndex_[3] = {-1, -1, -1};  // places in the scene's per-hook lists
 };
 
 }  // namespace engine

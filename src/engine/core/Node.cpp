@@ -38,6 +38,7 @@ void Node::deliverEnable() {
       c->live_ = true;
       c->onEnable();
     }
+    if (c->isActiveAndEnabled()) scene_->awaitStart(*c);
   }
 }
 
@@ -65,6 +66,7 @@ void Node::attach(std::unique_ptr<Component> component) {
       c->live_ = true;
       c->onEnable();
     }
+    if (c->isActiveAndEnabled()) scene_->awaitStart(*c);
   }
 }
 
@@ -88,12 +90,14 @@ void Node::setParent(Node* parent, bool keepWorld) {
   siblings.erase(it);
   parent->children_.push_back(std::move(self));
   parent_ = parent;
+  markWorldDirty();
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
     const Vec3 ps = parent->lossyScale();
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                    ps.z != 0 ? worldScale.z / ps.z : 0};
+    markWorldDirty();
   }
   refreshActive(parent->activeInHierarchy_);
 }
@@ -131,30 +135,42 @@ bool Node::isDescendantOf(const Node& ancestor) const {
   return false;
 }
 
-Mat4 Node::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+void Node::markSubtreeDirty() {
+  worldDirty_ = true;
+  for (const auto& c : children_)
+    if (!c->worldDirty_) c->markSubtreeDirty();
 }
 
-Vec3 Node::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+void Node::updateWorld() const {
+  // The same arithmetic as composing from the root on every call, so the values are identical.
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  world_.matrix = parent_ ? parent_->localToWorld() * local : local;
+  world_.pose = (parent_ ? parent_->worldPose() : WorldPose{}).compose(localPosition_, localRotation_, localScale_);
+  world_.position = parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
+  worldDirty_ = false;
+  inverseDirty_ = true;
+}
 
 void Node::setPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  markWorldDirty();
 }
-
-Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Node::setRotation(Quat world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  markWorldDirty();
 }
-
-Vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 Vec3 Node::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
 
 Vec3 Node::inverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+  const Mat4& m = localToWorld();
+  if (inverseDirty_) {
+    world_.inverse = glm::inverse(m);
+    inverseDirty_ = false;
+  }
+  return Vec3(world_.inverse * Vec4(world, 1.0f));
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldPose.h"
 
 namespace engine {
 
@@ -50,23 +51,46 @@ class Node : public Object {
 
   // Local transform, relative to the parent.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    markWorldDirty();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    markWorldDirty();
+  }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+  void setLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = quatFromEuler(degrees);
+    markWorldDirty();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markWorldDirty();
+  }
 
-  // World transform.
-  Mat4 localToWorld() const;
-  Vec3 position() const;
+  // World transform. Kept until this node's or an ancestor's local transform or parent changes.
+  const Mat4& localToWorld() const {
+    if (worldDirty_) updateWorld();
+    return world_.matrix;
+  }
+  // The same, composed as position, rotation and scale (see WorldPose).
+  const WorldPose& worldPose() const {
+    if (worldDirty_) updateWorld();
+    return world_.pose;
+  }
+  Vec3 position() const {
+    if (worldDirty_) updateWorld();
+    return world_.position;
+  }
   void setPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const { return worldPose().rotation; }
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return worldPose().scale; }
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
@@ -123,6 +147,13 @@ class Node : public Object {
   void refreshActive(bool parentActive);
   void deliverEnable();
   void deliverDisable();
+  // Marks the cached world transforms of this node and its subtree as stale. A stale node's
+  // descendants are all stale, so the walk stops at one already marked.
+  void markWorldDirty() {
+    if (!worldDirty_) markSubtreeDirty();
+  }
+  void markSubtreeDirty();
+  void updateWorld() const;
 
   Scene* scene_;
   std::string name_;
@@ -137,6 +168,15 @@ class Node : public Object {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  struct World {
+    Mat4 matrix{1.0f};
+    Mat4 inverse{1.0f};
+    Vec3 position{0, 0, 0};  // through the parent's matrix
+    WorldPose pose;
+  };
+  mutable World world_;
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
 };
 
 }  // namespace engine

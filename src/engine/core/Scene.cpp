@@ -63,37 +63,81 @@ Node* Scene::createNode(std::string name, Node* parent) {
 void Scene::registerComponent(Component* c) {
   c->registryIndex_ = static_cast<int>(registry_.size());
   registry_.push_back(c);
-  pendingStart_.push_back(c);
+  for (int h = 0; h < 3; ++h) {
+    c->hookIndex_[h] = static_cast<int>(hooks_[h].size());
+    hooks_[h].push_back(c);
+  }
 }
 
 void Scene::unregisterComponent(Component* c) {
   if (c->registryIndex_ >= 0) registry_[c->registryIndex_] = nullptr;
+  for (int h = 0; h < 3; ++h) leaveHook(*c, static_cast<Hook>(h));
+  if (c->awaitingStart_) {
+    const auto it = std::find(pendingStart_.begin(), pendingStart_.end(), c);
+    if (static_cast<size_t>(it - pendingStart_.begin()) < startCursor_) --startCursor_;
+    pendingStart_.erase(it);
+    c->awaitingStart_ = false;
+  }
   c->registryIndex_ = -1;
-  std::erase(pendingStart_, c);
+}
+
+void Scene::leaveHook(Component& c, Hook hook) {
+  const auto h = static_cast<std::size_t>(hook);
+  if (c.hookIndex_[h] < 0) return;
+  hooks_[h][static_cast<std::size_t>(c.hookIndex_[h])] = nullptr;
+  c.hookIndex_[h] = -1;
+  hooksHaveGaps_ = true;
+}
+
+void Scene::awaitStart(Component& c) {
+  if (c.started_ || c.awaitingStart_ || c.registryIndex_ < 0) return;
+  const auto at = std::upper_bound(pendingStart_.begin(), pendingStart_.end(), c.registryIndex_,
+                                   [](int index, const Component* p) { return index < p->registryIndex_; });
+  pendingStart_.insert(at, &c);
+  c.awaitingStart_ = true;
+  // Created before the component starting now: the pass has gone by it, so it waits for the next.
+  if (startingIndex_ >= 0 && c.registryIndex_ < startingIndex_) ++startCursor_;
 }
 
 void Scene::runStarts() {
-  // start runs once, before the first fixedUpdate or update, for components that are running.
-  // Components created by a start hook are picked up in the same pass.
-  for (size_t i = 0; i < pendingStart_.size();) {
-    Component* c = pendingStart_[i];
-    if (!c->isActiveAndEnabled()) {
-      ++i;
-      continue;
-    }
-    pendingStart_.erase(pendingStart_.begin() + static_cast<long>(i));
+  // start runs once, before the first fixedUpdate or update, for components that are running,
+  // in creation order. Components that come to run during the pass are picked up in it when
+  // they were created after the one starting, else in the next pass.
+  startCursor_ = 0;
+  while (startCursor_ < pendingStart_.size()) {
+    Component* c = pendingStart_[startCursor_];
+    pendingStart_.erase(pendingStart_.begin() + static_cast<long>(startCursor_));
+    c->awaitingStart_ = false;
+    if (!c->isActiveAndEnabled()) continue;  // back on the list when it runs again
     c->started_ = true;
+    startingIndex_ = c->registryIndex_;
     c->start();
+    startingIndex_ = -1;
+  }
+  startCursor_ = 0;
+}
+
+template <class Call>
+void Scene::forEachRunning(Hook hook, Call call) {
+  // Components added during the pass wait for the next one.
+  const std::vector<Component*>& list = hooks_[static_cast<std::size_t>(hook)];
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) call(*c);
   }
 }
 
-template <class Hook>
-void Scene::forEachRunning(Hook hook) {
-  // Components added during the pass wait for the next one.
-  const size_t count = registry_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = registry_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) hook(*c);
+void Scene::compactHooks() {
+  hooksHaveGaps_ = false;
+  for (int h = 0; h < 3; ++h) {
+    size_t out = 0;
+    for (Component* c : hooks_[h]) {
+      if (!c) continue;
+      c->hookIndex_[h] = static_cast<int>(out);
+      hooks_[h][out++] = c;
+    }
+    hooks_[h].resize(out);
   }
 }
 
@@ -108,7 +152,7 @@ void Scene::runFrame(float realSeconds) {
     time_.accumulator_ -= step;
     runStarts();
     time_.inFixedStep_ = true;
-    forEachRunning([](Component& c) { c.fixedUpdate(); });
+    forEachRunning(Hook::FixedUpdate, [](Component& c) { c.fixedUpdate(); });
     for (std::size_t i = 0; i < systemOrder_.size(); ++i)
       systems_[systemOrder_[i]]->fixedStep(static_cast<float>(step));
     time_.inFixedStep_ = false;
@@ -116,12 +160,12 @@ void Scene::runFrame(float realSeconds) {
   if (time_.accumulator_ < 0) time_.accumulator_ = 0;
 
   runStarts();
-  forEachRunning([](Component& c) { c.update(); });
+  forEachRunning(Hook::Update, [](Component& c) { c.update(); });
   sequences_->resume(time_.deltaTime_, time_.unscaledDeltaTime_);
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
     systems_[systemOrder_[i]]->frameUpdate(time_.deltaTime_, time_.unscaledDeltaTime_);
   }
-  forEachRunning([](Component& c) { c.lateUpdate(); });
+  forEachRunning(Hook::LateUpdate, [](Component& c) { c.lateUpdate(); });
   flushDestroyed();
   for (auto work = std::move(afterFrame_); auto& w : work) w();
   afterFrame_.clear();
@@ -204,6 +248,7 @@ void Scene::flushDestroyed() {
     registry_[out++] = c;
   }
   registry_.resize(out);
+  if (hooksHaveGaps_) compactHooks();
 }
 
 }  // namespace engine

@@ -75,14 +75,22 @@ class Scene {
   // Components in creation order, with gaps for destroyed ones until the end of the frame.
   size_t componentSlots() const { return registry_.size(); }
 
+  // The per-frame hooks, each with its list of the components that override it.
+  enum class Hook { FixedUpdate, Update, LateUpdate };
+
  private:
   friend class Node;
+  friend class Component;
   void addSystem(std::size_t index, std::unique_ptr<SceneSystem> system);
   void registerComponent(Component* c);
   void unregisterComponent(Component* c);
+  // Puts a component that may now start in the start list, in creation order.
+  void awaitStart(Component& c);
+  void leaveHook(Component& c, Hook hook);
   void runStarts();
-  template <class Hook>
-  void forEachRunning(Hook hook);
+  template <class Call>
+  void forEachRunning(Hook hook, Call call);
+  void compactHooks();
   void beginDestroy(Node& node);
   void flushDestroyed();
 
@@ -97,7 +105,14 @@ class Scene {
   std::shared_ptr<KeyValueStore> store_;
   std::unique_ptr<Node> root_;
   std::vector<Component*> registry_;
+  // Per hook, the components that override it, in creation order; gaps until the end of the frame.
+  std::vector<Component*> hooks_[3];
+  bool hooksHaveGaps_ = false;
+  // Components running but not yet started, in creation order; the ones before startCursor_
+  // wait for the next pass of runStarts.
   std::vector<Component*> pendingStart_;
+  size_t startCursor_ = 0;
+  int startingIndex_ = -1;  // registry index of the component starting, -1 outside runStarts
   std::vector<Ref<Node>> destroyNodes_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::function<void()>> afterFrame_;

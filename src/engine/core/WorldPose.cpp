@@ -6,11 +6,9 @@
 
 namespace engine {
 
-WorldPose WorldPose::of(const Node& node) {
-  return ofParent(node).compose(node.localPosition(), node.localRotation(), node.localScale());
-}
+WorldPose WorldPose::of(const Node& node) { return node.worldPose(); }
 
-WorldPose WorldPose::ofParent(const Node& node) { return node.parent() ? of(*node.parent()) : WorldPose{}; }
+WorldPose WorldPose::ofParent(const Node& node) { return node.parent() ? node.parent()->worldPose() : WorldPose{}; }
 
 float WorldPose::angleZ() const {
   const Vec3 x = rotation * Vec3(1, 0, 0);

@@ -54,13 +54,15 @@ std::optional<Segment> segmentOf(Vec2 origin, Vec2 direction, float length) {
 
 class RayCollector : public b2RayCastCallback {
  public:
-  RayCollector(std::uint32_t mask, float length, bool all) : mask_(mask), length_(length), all_(all) {}
+  // Every hit goes into `all` when given, else only the closest is kept.
+  RayCollector(std::uint32_t mask, float length, std::vector<RaycastHit2D>* all)
+      : mask_(mask), length_(length), all_(all) {}
 
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     Collider2D* c = colliderOf(fixture);
     if (!onMask(mask_, c->node().layer())) return -1;  // not on the mask: ignore, go on
     if (all_) {
-      hits.push_back({{point.x, point.y}, {normal.x, normal.y}, fraction * length_, Ref<Collider2D>(c)});
+      all_->push_back({{point.x, point.y}, {normal.x, normal.y}, fraction * length_, Ref<Collider2D>(c)});
       return 1;
     }
     // Closest so far; equal distances go to the older collider, so the answer is stable.
@@ -77,12 +79,10 @@ class RayCollector : public b2RayCastCallback {
     return RaycastHit2D{{point_.x, point_.y}, {normal_.x, normal_.y}, fraction_ * length_, Ref<Collider2D>(best_)};
   }
 
-  std::vector<RaycastHit2D> hits;
-
  private:
   std::uint32_t mask_;
   float length_;
-  bool all_;
+  std::vector<RaycastHit2D>* all_;
   Collider2D* best_ = nullptr;
   b2Vec2 point_, normal_;
   float fraction_ = 2;
@@ -130,6 +130,8 @@ void PhysicsWorld::setGravity(Vec2 gravity) { world_.SetGravity(b2Vec2(gravity.x
 void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
   checkLayer(layerA, "setLayerCollision");
   checkLayer(layerB, "setLayerCollision");
+  // Asking again for the rule in force changes nothing (a ball sets its layer's on every spawn).
+  if (layersCollide(layerA, layerB) == collide) return;
   if (collide) {
     matrix_[layerA] |= 1u << layerB;
     matrix_[layerB] |= 1u << layerA;
@@ -250,22 +252,29 @@ std::optional<RaycastHit2D> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, f
                                                   std::uint32_t layerMask) const {
   const auto segment = segmentOf(origin, direction, length);
   if (!segment) return std::nullopt;
-  RayCollector collector(layerMask, segment->length, false);
+  RayCollector collector(layerMask, segment->length, nullptr);
   world_.RayCast(&collector, segment->from, segment->to);
   return collector.closest();
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float length,
                                                    std::uint32_t layerMask) const {
+  std::vector<RaycastHit2D> hits;
+  raycastAll(origin, direction, length, layerMask, hits);
+  return hits;
+}
+
+void PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                              std::vector<RaycastHit2D>& hits) const {
+  hits.clear();
   const auto segment = segmentOf(origin, direction, length);
-  if (!segment) return {};
-  RayCollector collector(layerMask, segment->length, true);
+  if (!segment) return;
+  RayCollector collector(layerMask, segment->length, &hits);
   world_.RayCast(&collector, segment->from, segment->to);
-  std::sort(collector.hits.begin(), collector.hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
     if (x.distance != y.distance) return x.distance < y.distance;
     return x.collider->creationOrder() < y.collider->creationOrder();
   });
-  return std::move(collector.hits);
 }
 
 std::vector<Ref<Collider2D>> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDegrees,

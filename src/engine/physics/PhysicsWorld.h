@@ -70,6 +70,9 @@ class PhysicsWorld : public SceneSystem, private b2ContactListener, private b2Co
                                       std::uint32_t layerMask = kAllLayers) const;
   std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction, float length = kUnlimited,
                                        std::uint32_t layerMask = kAllLayers) const;
+  // The same into `hits` (cleared first), reusing its storage.
+  void raycastAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                  std::vector<RaycastHit2D>& hits) const;
   // Every collider on `layerMask` that overlaps the box of `size` centred on `center`, turned
   // by `angleDegrees`, in creation order.
   std::vector<Ref<Collider2D>> overlapBox(Vec2 center, Vec2 size, float angleDegrees = 0,

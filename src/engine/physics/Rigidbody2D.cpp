@@ -116,6 +116,22 @@ void Rigidbody2D::setRotation(float degrees) {
   moveNode(position(), turn);
 }
 
+void Rigidbody2D::setPositionAndRotation(Vec2 position, float degrees) {
+  const float radians = degrees * kDegToRad;
+  if (!body_) {
+    setPosition(position);
+    setRotation(degrees);
+    return;
+  }
+  const float turn = radians - bodyAngle_;
+  body_->SetTransform(b2Vec2(position.x, position.y), radians);
+  bodyPosition_ = position;
+  bodyAngle_ = radians;
+  // The node moves as through the two calls, so it lands on exactly the same values.
+  moveNode(position, 0);
+  moveNode(position, turn);
+}
+
 Vec2 Rigidbody2D::velocity() const {
   if (!body_) return {0, 0};
   return {body_->GetLinearVelocity().x, body_->GetLinearVelocity().y};

@@ -32,6 +32,8 @@ class Rigidbody2D : public Component {
   void setPosition(Vec2 position);
   float rotation() const;
   void setRotation(float degrees);
+  // Both at once, with one placement of the body: what setPosition then setRotation do.
+  void setPositionAndRotation(Vec2 position, float degrees);
 
   // World units per second, and degrees per second.
   Vec2 velocity() const;

@@ -20,6 +20,7 @@ OffscreenTarget::OffscreenTarget(int width, int height, FontLibrary& fonts) {
     throw std::runtime_error(what + ": no software renderer: " + SDL_GetError());
   }
   painter_ = std::make_unique<SdlPainter>(renderer_, fonts);
+  painter_->setDirectTarget(surface_);
 }
 
 OffscreenTarget::~OffscreenTarget() {

@@ -40,6 +40,13 @@ class Painter {
   // Indexed triangles with per-vertex colour; `texture` may be null.
   virtual void drawGeometry(std::span<const Vertex> vertices, std::span<const int> indices,
                             const Texture* texture = nullptr) = 0;
+  // A filled ellipse with its axes along the screen's, drawn from a cached anti-aliased picture
+  // where the painter keeps those; false, drawing nothing, where it does not (the caller then
+  // draws the shape as geometry).
+  virtual bool drawDisc(Vec2 centre, Vec2 radii, Color color) {
+    (void)centre, (void)radii, (void)color;
+    return false;
+  }
   // UTF-8 text laid out inside `box` with `align`; `pixelSize` is the font's pixel height.
   virtual void drawText(std::string_view utf8, float pixelSize, Color color, Rect box, TextAlign align) = 0;
   // Width and height in pixels that drawText would take for one line.

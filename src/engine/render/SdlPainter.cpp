@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/render/SurfaceRasterizer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -31,6 +32,11 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(r
 
 SdlPainter::~SdlPainter() {
   for (auto& [serial, t] : uploads_) SDL_DestroyTexture(t);
+  for (auto& [key, t] : discs_) SDL_DestroyTexture(t);
+}
+
+void SdlPainter::setDirectTarget(SDL_Surface* surface) {
+  direct_ = SurfaceRasterizer::supports(surface) ? surface : nullptr;
 }
 
 void SdlPainter::setViewport(Rect area) {
@@ -61,6 +67,56 @@ SDL_Texture* SdlPainter::upload(const Texture& texture) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   uploads_.emplace(texture.serial(), t);
   return t;
+}
+
+SDL_Texture* SdlPainter::disc(int halfPixelsX, int halfPixelsY) {
+  const std::uint32_t key = static_cast<std::uint32_t>(halfPixelsX) << 16 | static_cast<std::uint32_t>(halfPixelsY);
+  if (auto it = discs_.find(key); it != discs_.end()) return it->second;
+  // White, with each pixel's alpha the part of it inside the ellipse (4 x 4 samples): the edge is
+  // anti-aliased at the size it is drawn, with no scaling.
+  const float rx = 0.5f * static_cast<float>(halfPixelsX), ry = 0.5f * static_cast<float>(halfPixelsY);
+  const int w = 2 * static_cast<int>(std::ceil(rx + 1)), h = 2 * static_cast<int>(std::ceil(ry + 1));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) throw std::runtime_error(std::string("cannot make a disc picture: ") + SDL_GetError());
+  constexpr int kSamples = 4;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < w; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float px = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples - 0.5f * static_cast<float>(w)) / rx;
+          const float py = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples - 0.5f * static_cast<float>(h)) / ry;
+          inside += px * px + py * py <= 1.0f;
+        }
+      const auto alpha = static_cast<Uint32>((inside * 255 + kSamples * kSamples / 2) / (kSamples * kSamples));
+      row[x] = alpha << 24 | 0xffffffu;
+    }
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!t) throw std::runtime_error(std::string("cannot upload a disc picture: ") + SDL_GetError());
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  discs_.emplace(key, t);
+  return t;
+}
+
+bool SdlPainter::drawDisc(Vec2 centre, Vec2 radii, Color color) {
+  if (!(radii.x <= kLargestDisc && radii.y <= kLargestDisc)) return false;
+  if (!(radii.x >= 0.25f && radii.y >= 0.25f) || color.a <= 0) return true;  // nothing to see
+  const int hx = std::max(1, static_cast<int>(std::lround(2 * radii.x)));
+  const int hy = std::max(1, static_cast<int>(std::lround(2 * radii.y)));
+  SDL_Texture* t = disc(hx, hy);
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  const SDL_Color c = toSdl(color);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  // Whole pixels, so the picture is copied and not resampled.
+  const SDL_Rect dst{static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(w))),
+                     static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(h))), w, h};
+  SDL_RenderCopy(renderer_, t, nullptr, &dst);
+  return true;
 }
 
 bool SdlPainter::fillAsRect(std::span<const Vertex> v, std::span<const int> indices) {
@@ -98,6 +154,20 @@ void SdlPainter::drawGeometry(std::span<const Vertex> vertices, std::span<const 
                               const Texture* texture) {
   if (vertices.empty() || indices.empty()) return;
   if (!texture && fillAsRect(vertices, indices)) return;
+  if (!texture && direct_) {
+    SDL_RenderFlush(renderer_);  // what the renderer has queued goes first
+    SurfaceRasterizer::Clip clip{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                                 static_cast<int>(viewport_.x + viewport_.w), static_cast<int>(viewport_.y + viewport_.h)};
+    if (!clips_.empty()) {
+      const Rect& c = clips_.back();
+      clip.x0 = std::max(clip.x0, clip.x0 + static_cast<int>(std::floor(c.x)));
+      clip.y0 = std::max(clip.y0, clip.y0 + static_cast<int>(std::floor(c.y)));
+      clip.x1 = std::min(clip.x1, static_cast<int>(viewport_.x) + static_cast<int>(std::ceil(c.x + c.w)));
+      clip.y1 = std::min(clip.y1, static_cast<int>(viewport_.y) + static_cast<int>(std::ceil(c.y + c.h)));
+    }
+    SurfaceRasterizer::fill(direct_, clip, {std::floor(viewport_.x), std::floor(viewport_.y)}, vertices, indices);
+    return;
+  }
   scratch_.resize(vertices.size());
   bool opaque = !texture;
   for (size_t i = 0; i < vertices.size(); ++i) {

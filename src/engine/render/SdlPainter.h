@@ -11,6 +11,7 @@
 #include "engine/render/TextCache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -26,6 +27,10 @@ class SdlPainter : public Painter {
   SdlPainter(const SdlPainter&) = delete;
   SdlPainter& operator=(const SdlPainter&) = delete;
 
+  // The surface a software renderer draws into, when the caller has it (an offscreen picture):
+  // untextured triangles are then filled straight into it, far faster than the renderer does.
+  void setDirectTarget(SDL_Surface* surface);
+
   // The part of the output drawn into, in output pixels.
   void setViewport(Rect area);
   Rect viewport() const { return viewport_; }
@@ -36,6 +41,8 @@ class SdlPainter : public Painter {
   int height() const override;
   void drawGeometry(std::span<const Vertex> vertices, std::span<const int> indices,
                     const Texture* texture = nullptr) override;
+  // From a picture per size in half pixels, up to kLargestDisc pixels of radius.
+  bool drawDisc(Vec2 centre, Vec2 radii, Color color) override;
   void drawText(std::string_view utf8, float pixelSize, Color color, Rect box, TextAlign align) override;
   Vec2 measureText(std::string_view utf8, float pixelSize) override;
   void pushClip(Rect clip) override;
@@ -45,7 +52,10 @@ class SdlPainter : public Painter {
   SDL_Renderer* renderer() const { return renderer_; }
 
  private:
+  static constexpr float kLargestDisc = 64;
+
   SDL_Texture* upload(const Texture& texture);
+  SDL_Texture* disc(int halfPixelsX, int halfPixelsY);
   bool fillAsRect(std::span<const Vertex> vertices, std::span<const int> indices);
   void applyClip();
 
@@ -54,7 +64,9 @@ class SdlPainter : public Painter {
   Rect viewport_;
   std::vector<Rect> clips_;
   std::vector<SDL_Vertex> scratch_;
+  SDL_Surface* direct_ = nullptr;  // not owned
   std::unordered_map<std::uint64_t, SDL_Texture*> uploads_;  // owned, by Texture::serial
+  std::unordered_map<std::uint32_t, SDL_Texture*> discs_;    // owned, by radii in half pixels
 };
 
 }  // namespace engine

@@ -33,7 +33,10 @@ class ShapeRenderer : public WorldRenderer {
   void render(Painter& painter, const Camera::Projection& view) override;
 
  private:
+  Color fillColor() const;
+  bool drawAsDisc(Painter& painter, const Camera::Projection& view, Vec3 centre, float worldRadius);
   void triangles(float pixelsPerUnit, std::vector<Vec2>& points, std::vector<int>& indices) const;
+  void feather(const Mat4& toWorld, float pixelsPerUnit, Vec2 lo, Vec2 span, Color fill);
 
   Kind kind_ = Kind::Rectangle;
   Vec2 size_{1, 1};
@@ -43,6 +46,7 @@ class ShapeRenderer : public WorldRenderer {
   // Rebuilt every frame, kept to reuse their storage.
   std::vector<Vec2> local_;
   std::vector<int> localIndices_;
+  std::vector<Vec2> outline_;
   WorldMesh mesh_;
 };
 

@@ -26,6 +26,9 @@ void fillIndexed(Painter& painter, std::span<const Vec2> points, std::span<const
   painter.drawGeometry(v, indices);
 }
 
+// Adds a one-pixel feathered band outside `outline` (painter pixels) to a vertex list.
+void featherEdge(std::vector<Vertex>& v, std::vector<int>& idx, std::span<const Vec2> outline, Color color);
+
 void arc(std::vector<Vec2>& out, Vec2 centre, float radius, float startRadians, int segments) {
   for (int i = 0; i <= segments; ++i) {
     const float a = startRadians + 0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
@@ -33,6 +36,17 @@ void arc(std::vector<Vec2>& out, Vec2 centre, float radius, float startRadians, 
   }
 }
 
+}  // namespace
+
+namespace {
+void featherEdge(std::vector<Vertex>& v, std::vector<int>& idx, std::span<const Vec2> outline, Color color) {
+  std::vector<Vec2> points;
+  std::vector<int> ring;
+  featherTriangles(outline, 1.0f, points, ring);
+  const int first = static_cast<int>(v.size());
+  for (size_t i = 0; i < points.size(); ++i) v.push_back({points[i], i % 2 ? color.withAlpha(0) : color, {0, 0}});
+  for (int i : ring) idx.push_back(first + i);
+}
 }  // namespace
 
 int segmentsForRadius(float radiusPixels) {
@@ -101,6 +115,40 @@ void circleTriangles(Vec2 centre, float radius, int segments, std::vector<Vec2>&
   points.insert(points.end(), ring.begin(), ring.end());
   const int n = static_cast<int>(ring.size());
   for (int i = 0; i < n; ++i) indices.insert(indices.end(), {first, first + 1 + i, first + 1 + (i + 1) % n});
+}
+
+void featherTriangles(std::span<const Vec2> given, float width, std::vector<Vec2>& points, std::vector<int>& indices) {
+  // Without repeated points (arcs that meet end to end), whose edges have no direction.
+  std::vector<Vec2> outline;
+  outline.reserve(given.size());
+  for (Vec2 p : given)
+    if (outline.empty() || glm::distance(outline.back(), p) > 1e-5f * width) outline.push_back(p);
+  while (outline.size() > 1 && glm::distance(outline.back(), outline.front()) <= 1e-5f * width) outline.pop_back();
+  const int n = static_cast<int>(outline.size());
+  if (n < 3 || !(width > 0)) return;
+  // Outward normals of a counter-clockwise outline point right of each edge.
+  const float turn = signedArea(std::span<const Vec2>(outline)) >= 0 ? 1.0f : -1.0f;
+  const auto normalOf = [&](Vec2 a, Vec2 b) {
+    const Vec2 d = b - a;
+    const float len = glm::length(d);
+    return len > 1e-9f ? turn * Vec2(d.y, -d.x) / len : Vec2(0, 0);
+  };
+  const int first = static_cast<int>(points.size());
+  for (int i = 0; i < n; ++i) {
+    const Vec2 p = outline[i];
+    const Vec2 before = normalOf(outline[(i + n - 1) % n], p), after = normalOf(p, outline[(i + 1) % n]);
+    Vec2 m = before + after;
+    const float len = glm::length(m);
+    m = len > 1e-6f ? m / len : after;
+    // A mitre keeps the band's width at corners, capped where a corner is very sharp.
+    const float along = std::max(glm::dot(m, after), 0.35f);
+    points.push_back(p);
+    points.push_back(p + m * (width / along));
+  }
+  for (int i = 0; i < n; ++i) {
+    const int a = first + 2 * i, b = first + 2 * ((i + 1) % n);
+    indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+  }
 }
 
 std::vector<int> triangulate(std::span<const Vec2> polygon) {
@@ -179,11 +227,12 @@ void roundedRect(Painter& painter, Rect r, float radius, Color color) {
     for (Vec2 p : arcPoints) v.push_back({p, color, {0, 0}});
     for (int i = 0; i < segments; ++i) idx.insert(idx.end(), {centre, centre + 1 + i, centre + 2 + i});
   }
+  featherEdge(v, idx, roundedRectOutline({r.x, r.y}, {r.x + r.w, r.y + r.h}, radius, segments), color);
   painter.drawGeometry(v, idx);
 }
 
 void circle(Painter& painter, Vec2 centre, float radius, Color color) {
-  if (radius <= 0) return;
+  if (radius <= 0 || painter.drawDisc(centre, {radius, radius}, color)) return;
   const std::vector<Vec2> outline = circleOutline(centre, radius);
   std::vector<Vertex> v;
   v.reserve(outline.size() + 1);

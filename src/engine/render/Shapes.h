@@ -24,6 +24,12 @@ void roundedRectTriangles(Vec2 min, Vec2 max, float radius, int segments, std::v
 // A circle as a fan around its centre.
 void circleTriangles(Vec2 centre, float radius, int segments, std::vector<Vec2>& points, std::vector<int>& indices);
 
+// A feathered edge: a band `width` wide outside a closed outline (either winding), as pairs of
+// points (on the outline, then outside it) and the triangles between them. The outer points
+// get a transparent colour, so the shape's edge fades out over about a pixel instead of
+// stepping.
+void featherTriangles(std::span<const Vec2> outline, float width, std::vector<Vec2>& points, std::vector<int>& indices);
+
 // Triangle indices of a simple polygon (convex or not, either winding), by ear clipping.
 std::vector<int> triangulate(std::span<const Vec2> polygon);
 

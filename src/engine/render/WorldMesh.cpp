@@ -46,10 +46,10 @@ void WorldMesh::addTriangles(int first, const std::vector<int>& relativeIndices)
 }
 
 void WorldMesh::splitAtHeight(float y, Color below, Color above) {
-  std::vector<Point> points;
-  std::vector<int> indices;
-  points.reserve(points_.size() + 8);
-  indices.reserve(indices_.size() + 12);
+  std::vector<Point>& points = scratch_.splitPoints;
+  std::vector<int>& indices = scratch_.splitIndices;
+  points.clear();
+  indices.clear();
   auto emit = [&](const Point* poly, int n, Color tint) {
     const int first = static_cast<int>(points.size());
     for (int i = 0; i < n; ++i) points.push_back({poly[i].position, multiply(poly[i].color, tint), poly[i].uv});
@@ -61,19 +61,21 @@ void WorldMesh::splitAtHeight(float y, Color below, Color above) {
     emit(part, clipPolygon(tri, 3, part, [y](const Point& p) { return y - p.position.y; }), below);
     emit(part, clipPolygon(tri, 3, part, [y](const Point& p) { return p.position.y - y; }), above);
   }
-  points_ = std::move(points);
-  indices_ = std::move(indices);
+  points_.swap(points);
+  indices_.swap(indices);
 }
 
 void WorldMesh::draw(Painter& painter, const Camera::Projection& view, const Texture* texture) const {
   if (indices_.empty()) return;
-  std::vector<Vertex> vertices;
-  std::vector<int> indices;
-  vertices.reserve(points_.size());
-  indices.reserve(indices_.size());
+  std::vector<Vertex>& vertices = scratch_.vertices;
+  std::vector<int>& indices = scratch_.indices;
+  vertices.clear();
+  indices.clear();
   // Points in camera space, and whether each lies in front of the near plane.
-  std::vector<Point> cam(points_.size());
-  std::vector<int> projected(points_.size(), -1);
+  std::vector<Point>& cam = scratch_.camera;
+  std::vector<int>& projected = scratch_.projected;
+  cam.resize(points_.size());
+  projected.assign(points_.size(), -1);
   for (size_t i = 0; i < points_.size(); ++i) cam[i] = {view.toCamera(points_[i].position), points_[i].color, points_[i].uv};
   auto vertexOf = [&](const Point& c) { return Vertex{view.toPainter(c.position), c.color, c.uv}; };
   const float nearZ = view.nearClip;

@@ -37,6 +37,16 @@ class WorldMesh {
  private:
   std::vector<Point> points_;
   std::vector<int> indices_;
+  // What draw and splitAtHeight build, kept to reuse their storage frame after frame.
+  struct Scratch {
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Point> camera;
+    std::vector<int> projected;
+    std::vector<Point> splitPoints;
+    std::vector<int> splitIndices;
+  };
+  mutable Scratch scratch_;
 };
 
 }  // namespace engine

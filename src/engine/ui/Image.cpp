@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/data/Fields.h"
+#include "engine/render/Shapes.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -55,20 +56,38 @@ void Image::draw(Painter& painter, const glm::mat3& toScreen, Rect rect) {
       }
   }
 
-  // A fan around the centre; texture coordinates follow the position (v grows downwards).
+  // Texture coordinates follow the position (v grows downwards).
   std::vector<Vertex> vertices;
   std::vector<int> indices;
-  const auto vertex = [&](Vec2 local) {
+  const auto vertex = [&](Vec2 local, Color colour) {
     const Vec2 uv((local.x - r.x) / r.w, 1.0f - (local.y - r.y) / r.h);
-    vertices.push_back({RectTransform::apply(toScreen, local), c, uv});
+    vertices.push_back({RectTransform::apply(toScreen, local), colour, uv});
   };
-  vertex({r.x + r.w / 2, r.y + r.h / 2});
-  for (Vec2 p : outline) vertex(p);
+  if (radius <= 0) {
+    // Two triangles: a plain rectangle (a full-screen dim, say) is filled as one.
+    for (Vec2 p : outline) vertex(p, c);
+    indices = {0, 1, 2, 0, 2, 3};
+    painter.drawGeometry(vertices, indices, sprite_ ? sprite_->texture : nullptr);
+    return;
+  }
+  // A fan around the centre.
+  vertex({r.x + r.w / 2, r.y + r.h / 2}, c);
+  for (Vec2 p : outline) vertex(p, c);
   const int n = static_cast<int>(outline.size());
   for (int i = 0; i < n; ++i) {
     indices.push_back(0);
     indices.push_back(1 + i);
     indices.push_back(1 + (i + 1) % n);
+  }
+  if (!sprite_) {
+    // Rounded corners fade out over about a pixel instead of stepping.
+    const float pixelsPerUnit = glm::length(Vec2(toScreen[0]));
+    std::vector<Vec2> band;
+    std::vector<int> bandIndices;
+    if (pixelsPerUnit > 0) shapes::featherTriangles(outline, 1.0f / pixelsPerUnit, band, bandIndices);
+    const int first = static_cast<int>(vertices.size());
+    for (size_t i = 0; i < band.size(); ++i) vertex(band[i], i % 2 ? c.withAlpha(0) : c);
+    for (int i : bandIndices) indices.push_back(first + i);
   }
   painter.drawGeometry(vertices, indices, sprite_ ? sprite_->texture : nullptr);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -73,6 +74,57 @@ TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
   a->setEnabled(true);
   scene.runFrame(kFrame);
   EXPECT_EQ(take(), (Lines{"a.onEnable", "a.start", "a.fixedUpdate", "a.update", "a.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentsThatComeToRunDuringAStartPassStartInCreationOrder) {
+  // "early" waits inactive from before "s"; s's start wakes it and makes "late". The pass has
+  // gone by early, so it starts in the next pass; late, made after s, starts in this one.
+  engine::Node* sleeping = scene.createNode("sleeping");
+  sleeping->setActive(false);
+  add(sleeping, "early");
+  Recorder* s = add(scene.createNode("s"), "s");
+  engine::Node* lateNode = scene.createNode("lateNode");
+  take();
+  struct Starter : engine::Component {
+    std::function<void()> work;
+    void start() override { work(); }
+  };
+  s->node().addComponent<Starter>()->work = [&] {
+    sleeping->setActive(true);
+    add(lateNode, "late");
+  };
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"s.start", "early.awake", "early.onEnable", "late.awake", "late.onEnable", "late.start",
+                           "s.update", "late.update", "s.lateUpdate", "late.lateUpdate"}));
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"early.start", "early.fixedUpdate", "s.fixedUpdate", "late.fixedUpdate", "early.update",
+                           "s.update", "late.update", "early.lateUpdate", "s.lateUpdate", "late.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AComponentWaitingInactiveStartsWhenItRunsAgainAndHooksSkipOnlyTheAbsentOnes) {
+  // A component that overrides only lateUpdate gets it every frame; the others stay in order.
+  struct LateOnly : engine::Component {
+    Lines* log;
+    explicit LateOnly(Lines* l) : log(l) {}
+    void lateUpdate() override { log->push_back("late.lateUpdate"); }
+  };
+  engine::Node* n = scene.createNode("n");
+  Recorder* a = add(n, "a");
+  n->addComponent<LateOnly>(&log);
+  n->setActive(false);
+  scene.runFrame(kFrame);
+  scene.runFrame(kFrame);
+  take();
+  n->setActive(true);
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"a.onEnable", "a.start", "a.fixedUpdate", "a.update", "a.lateUpdate", "late.lateUpdate"}));
+  scene.runFrame(kFrame);
+  scene.runFrame(kFrame);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "late.lateUpdate"), 2);
+  a->setEnabled(false);
+  take();
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"late.lateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
@@ -127,6 +130,52 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
   child->setParent(other, false);
   expectNear(child->localPosition(), local);
   expectNear(child->position(), other->transformPoint(local));
+}
+
+// The world matrix built from the local values up the chain, with nothing kept.
+engine::Mat4 composed(const engine::Node& n) {
+  engine::Mat4 m = glm::translate(engine::Mat4(1.0f), n.localPosition()) * glm::mat4_cast(n.localRotation()) *
+                   glm::scale(engine::Mat4(1.0f), n.localScale());
+  return n.parent() ? composed(*n.parent()) * m : m;
+}
+
+void expectCurrent(const engine::Node& n) {
+  const engine::Mat4 m = composed(n);
+  expectNear(n.position(), n.parent() ? Vec3(composed(*n.parent()) * engine::Vec4(n.localPosition(), 1)) : n.localPosition());
+  expectNear(n.transformPoint({1, 2, 3}), Vec3(m * engine::Vec4(1, 2, 3, 1)));
+  expectNear(n.inverseTransformPoint(Vec3(m * engine::Vec4(1, 2, 3, 1))), {1, 2, 3}, 1e-3f);
+  Quat q = n.localRotation();
+  for (const engine::Node* p = n.parent(); p; p = p->parent()) q = p->localRotation() * q;
+  expectSameRotation(n.rotation(), q);
+}
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+  engine::Node* grandchild = scene.createNode("grandchild", child);
+  grandchild->setLocalPosition({0, 1, 2});
+  engine::Node* other = scene.createNode("other");
+  other->setLocalPosition({-3, 5, 0});
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"parent moved", [&] { parent->setLocalPosition({4, -1, 2}); }},
+      {"parent turned", [&] { parent->setLocalEulerAngles({10, 20, 30}); }},
+      {"parent scaled", [&] { parent->setLocalScale({1, 3, 2}); }},
+      {"parent placed in the world", [&] { parent->setPosition({7, 7, 7}); }},
+      {"parent turned in the world", [&] { parent->setRotation(engine::quatFromEuler({0, 0, 45})); }},
+      {"child moved under another", [&] { child->setParent(other); }},
+      {"the other turned", [&] { other->setLocalRotation(engine::quatFromEuler({0, 90, 0})); }},
+      {"child back without keeping its pose", [&] { child->setParent(parent, false); }},
+      {"child deactivated and moved", [&] {
+         child->setActive(false);
+         child->setLocalPosition({0, -2, 0});
+         child->setActive(true);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    expectCurrent(*grandchild);  // read, so the values are kept...
+    change();
+    expectCurrent(*grandchild);  // ...and then must follow
+    expectCurrent(*child);
+  }
 }
 
 TEST_F(TransformTest, SetParentRefusesCycles) {

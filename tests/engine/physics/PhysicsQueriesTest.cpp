@@ -246,3 +246,44 @@ INSTANTIATE_TEST_SUITE_P(
                     Ray3Case{"InsideBoxHitsFloor", {0, 1, -4}, {0, -1, 0}, 100, PhysicsWorld::kAllLayers, "Floor", {0, 0, -4}, {0, 1, 0}},
                     Ray3Case{"ParallelToFloor", {0, 3, 0}, {1, 0, 0}, 100, PhysicsWorld::kAllLayers, nullptr, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsQueries, OnePlacementLeavesBodyAndNodeAsPositionThenRotationDo) {
+  // Balls under a moved, turned and scaled container: the combined placement must land on
+  // exactly the values the two separate calls give, body and node, step after step.
+  Scene scene;
+  Node* container = scene.createNode("Balls");
+  container->setPosition({0.3f, -1.7f, 0.25f});
+  container->setEulerAngles({0, 0, 17});
+  container->setLocalScale({1.5f, 1.5f, 1});
+  Node* a = makeBall(scene, "A", {1, 1});
+  Node* b = makeBall(scene, "B", {1, 1});
+  a->setParent(container);
+  b->setParent(container);
+  auto* ra = a->getComponent<engine::Rigidbody2D>();
+  auto* rb = b->getComponent<engine::Rigidbody2D>();
+  for (int i = 0; i < 20; ++i) {
+    const engine::Vec2 to = ra->position() + engine::Vec2(0.11f * i, -0.07f * i);
+    const float degrees = 13.0f * static_cast<float>(i) - 40.0f;
+    ra->setPosition(to);
+    ra->setRotation(degrees);
+    rb->setPositionAndRotation(to, degrees);
+    EXPECT_EQ(ra->position(), rb->position());
+    EXPECT_EQ(ra->rotation(), rb->rotation());
+    EXPECT_EQ(a->localPosition(), b->localPosition());
+    EXPECT_EQ(a->localRotation(), b->localRotation());
+    scene.runFrame(1.0f / 50);
+  }
+}
+
+TEST(PhysicsQueries, AskingAgainForTheLayerRuleInForceKeepsContacts) {
+  // Each ball spawn asks that its layer ignore itself; asking again changes nothing.
+  Scene scene;
+  PhysicsWorld& world = scene.system<PhysicsWorld>();
+  world.setLayerCollision(8, 8, false);
+  EXPECT_FALSE(world.layersCollide(8, 8));
+  world.setLayerCollision(8, 8, false);
+  EXPECT_FALSE(world.layersCollide(8, 8));
+  EXPECT_TRUE(world.layersCollide(8, 9));
+  world.setLayerCollision(8, 8, true);
+  EXPECT_TRUE(world.layersCollide(8, 8));
+}

@@ -12,6 +12,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteStore.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/TextLabel3D.h"
 #include "support/NearColor.h"
 
@@ -168,6 +169,61 @@ TEST(OffscreenRender, OverlaysDrawOverTheWorldAndPngIsWritten) {
   SDL_FreeSurface(back);
   std::filesystem::remove(path);
   EXPECT_THROW(f.target.savePng("/nonexistent-dir/x.png"), std::runtime_error);
+}
+
+TEST(OffscreenRender, TranslucentTrianglesSharingAnEdgeBlendEachPixelOnce) {
+  // A strip of translucent quads split along their diagonals, and a clip: no seam where two
+  // triangles meet, nothing outside the clip, colours interpolated between the vertices.
+  Fixture f;
+  f.renderer.addOverlay([](engine::Painter& p) {
+    std::vector<engine::Vertex> v;
+    std::vector<int> idx;
+    const Color c = Color::rgb(250, 250, 250, 128);
+    for (int i = 0; i <= 6; ++i) {
+      v.push_back({{20.0f + 23.3f * i, 30.0f + 3.1f * i}, c, {}});
+      v.push_back({{20.0f + 23.3f * i, 90.0f + 3.1f * i}, c, {}});
+      if (i > 0) idx.insert(idx.end(), {2 * i - 2, 2 * i - 1, 2 * i, 2 * i - 1, 2 * i + 1, 2 * i});
+    }
+    p.pushClip({0, 0, 200, 80});
+    p.drawGeometry(v, idx);
+    p.popClip();
+    // Black to white across a triangle.
+    const engine::Vertex g[3] = {{{10, 120}, Color::rgb(0, 0, 0), {}},
+                                 {{190, 120}, Color::rgb(255, 255, 255), {}},
+                                 {{10, 190}, Color::rgb(0, 0, 0), {}}};
+    const int gi[3] = {0, 1, 2};
+    p.drawGeometry(g, gi);
+  });
+  f.target.render(f.scene, f.renderer);
+  const Color inside = f.target.pixel(30, 50);
+  EXPECT_GT(inside.r, kBackground.r + 0.3f);
+  for (int y = 55; y < 80; ++y)
+    for (int x = 25; x < 155; ++x)
+      ASSERT_TRUE(near(f.target.pixel(x, y), inside)) << x << "," << y << " " << describe(f.target.pixel(x, y));
+  EXPECT_TRUE(near(f.target.pixel(60, 85), kBackground));  // clipped
+  EXPECT_LT(f.target.pixel(20, 122).r, 0.1f);
+  EXPECT_NEAR(f.target.pixel(100, 121).r, 0.5f, 0.05f);
+}
+
+TEST(OffscreenRender, CirclesHaveSoftEdgesAndSolidCentres) {
+  // A world circle and a painter circle: full colour inside, a blend of it and the background
+  // on the edge, background outside.
+  Fixture f;
+  addShape(f.scene, {0, 0, 0}, kRed)->setCircle(1);  // about 17.3 pixels of radius
+  f.renderer.addOverlay([](engine::Painter& p) { engine::shapes::circle(p, {160, 40}, 12.3f, kGreen); });
+  f.target.render(f.scene, f.renderer);
+  EXPECT_TRUE(near(f.target.pixel(100, 100), kRed));
+  EXPECT_TRUE(near(f.target.pixel(100, 80), kBackground));
+  EXPECT_TRUE(near(f.target.pixel(160, 40), kGreen));
+  EXPECT_TRUE(near(f.target.pixel(160, 60), kBackground));
+  // Somewhere along a row through the circle's edge, a pixel is neither.
+  int blended = 0;
+  for (int x = 100; x < 125; ++x) {
+    const Color c = f.target.pixel(x, 100);
+    if (c.r > kBackground.r + 0.1f && c.r < kRed.r - 0.1f) ++blended;
+  }
+  EXPECT_GE(blended, 1);
+  EXPECT_LE(blended, 3);
 }
 
 TEST(TextCache, EachStringAndSizeIsRasterisedOnce) {

@@ -110,11 +110,17 @@ TEST(Canvas, RoundedCornersCutTheCornersAndSpritesKeepTheirShape) {
   PainterLog painter;
   ui.canvas->draw(painter);
   ASSERT_EQ(painter.calls.size(), 1u);
-  const engine::Rect r = PainterLog::bounds(painter.calls[0]);
+  // The shape itself, and around it a band a pixel wide that fades to nothing (a soft edge).
+  auto solid = painter.calls[0];
+  std::erase_if(solid.vertices, [](const engine::Vertex& v) { return v.color.a == 0; });
+  const engine::Rect r = PainterLog::bounds(solid);
   EXPECT_NEAR(r.w, 400, 1e-3f);
   EXPECT_NEAR(r.h, 200, 1e-3f);
+  const engine::Rect band = PainterLog::bounds(painter.calls[0]);
+  EXPECT_NEAR(band.w, 402, 0.2f);
+  EXPECT_NEAR(band.h, 202, 0.2f);
   const Vec2 corners[] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}};
-  for (const auto& v : painter.calls[0].vertices)
+  for (const auto& v : solid.vertices)
     for (Vec2 c : corners) EXPECT_GT(glm::length(v.position - c), 0.4f * 50);
 
   // A 4:3 sprite fitted into a square keeps 4:3, centred; its top-left takes the texture's origin.
