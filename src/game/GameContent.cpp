@@ -14,6 +14,7 @@
 #include "monetisation/KelpraManager.h"
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
+#include "tween/MagicUIElement.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
 #include "ui/SoundManager.h"
@@ -34,6 +35,7 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<MenuManager>("MenuManager");
   types.registerType<SoundManager>("SoundManager");
   types.registerType<KelpraManager>("KelpraManager");
+  types.registerType<MagicUIElement>("MagicUIElement");
 }
 
 }  // namespace
