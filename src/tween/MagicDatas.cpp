@@ -114,10 +114,10 @@ bool MagicDatas::Launch(const TweenInfos& record) {
 
   switch (infos.type) {
     case MagicType::None: return true;
-    case MagicType::Move: MagicDoMove(infos); break;
-    case MagicType::Rotate: MagicDoRotate(infos); break;
-    case MagicType::Fade: MagicDoFade(infos); break;
-    case MagicType::Scale: MagicDoScale(infos); break;
+    case MagicType::Move: return MagicDoMove(infos);
+    case MagicType::Rotate: return MagicDoRotate(infos);
+    case MagicType::Fade: return MagicDoFade(infos);
+    case MagicType::Scale: return MagicDoScale(infos);
   }
   return true;
 }
@@ -143,39 +143,51 @@ void MagicDatas::ApplyStartAlpha(const TweenInfos& infos) {
   if (engine::TextLabel3D* label = infos.TargetTextMesh.get()) label->setAlpha(infos.FadeStart);
 }
 
-void MagicDatas::MagicDoMove(TweenInfos infos) {
+bool MagicDatas::MagicDoMove(TweenInfos infos) {
   auto copy = std::make_shared<const TweenInfos>(infos);
-  if (!ApplyStartValues(infos)) return;
+  if (!ApplyStartValues(infos)) return false;
   ApplyStartAlpha(infos);
   engine::RectTransform* rect = infos.TargetRectTransform.get();
-  if (!rect) return Fail(infos, "a move needs TargetRectTransform");
+  if (!rect) {
+    Fail(infos, "a move needs TargetRectTransform");
+    return false;
+  }
   configure(tweensOf(infos).moveAnchored(*rect, {infos.moveEnd.x, infos.moveEnd.y}, infos.duration), infos,
             std::move(copy));
+  return true;
 }
 
-void MagicDatas::MagicDoRotate(TweenInfos infos) {
+bool MagicDatas::MagicDoRotate(TweenInfos infos) {
   auto copy = std::make_shared<const TweenInfos>(infos);
-  if (!ApplyStartValues(infos)) return;
+  if (!ApplyStartValues(infos)) return false;
   ApplyStartAlpha(infos);
   engine::RectTransform* rect = infos.TargetRectTransform.get();
-  if (!rect) return Fail(infos, "a rotation needs TargetRectTransform");
+  if (!rect) {
+    Fail(infos, "a rotation needs TargetRectTransform");
+    return false;
+  }
   configure(tweensOf(infos).rotate(rect->node(), infos.rotationEnd, infos.duration,
                                    engine::rotateModeFromIndex(infos.rotationType), engine::Space::World),
             infos, std::move(copy));
+  return true;
 }
 
-void MagicDatas::MagicDoScale(TweenInfos infos) {
+bool MagicDatas::MagicDoScale(TweenInfos infos) {
   auto copy = std::make_shared<const TweenInfos>(infos);
-  if (!ApplyStartValues(infos)) return;
+  if (!ApplyStartValues(infos)) return false;
   ApplyStartAlpha(infos);
   engine::RectTransform* rect = infos.TargetRectTransform.get();
-  if (!rect) return Fail(infos, "a scale needs TargetRectTransform");
+  if (!rect) {
+    Fail(infos, "a scale needs TargetRectTransform");
+    return false;
+  }
   configure(tweensOf(infos).scale(rect->node(), infos.scaleEnd, infos.duration), infos, std::move(copy));
+  return true;
 }
 
-void MagicDatas::MagicDoFade(TweenInfos infos) {
+bool MagicDatas::MagicDoFade(TweenInfos infos) {
   auto copy = std::make_shared<const TweenInfos>(infos);
-  if (!ApplyStartValues(infos)) return;
+  if (!ApplyStartValues(infos)) return false;
   engine::Graphic* targets[] = {infos.targetImage.get(), infos.TargetText.get(), infos.TargetTextMesh.get()};
   for (engine::Graphic* target : targets) {
     if (!target) continue;
@@ -183,6 +195,7 @@ void MagicDatas::MagicDoFade(TweenInfos infos) {
     configure(target->scene().system<engine::TweenManager>().fade(*target, infos.FadeEnd, infos.duration), infos,
               copy);
   }
+  return true;
 }
 
 void MagicDatas::End(const TweenInfos& infos) {

@@ -74,11 +74,11 @@ class MagicDatas {
   static void LaunchMagicTween(TweenInfos infos) { Launch(infos); }
   // The same on a copy of `record`; false when a designer error (logged) stopped it.
   static bool Launch(const TweenInfos& record);
-  static void MagicDoMove(TweenInfos infos);
-  static void MagicDoRotate(TweenInfos infos);
+  static bool MagicDoMove(TweenInfos infos);
+  static bool MagicDoRotate(TweenInfos infos);
   // One fade per colour target present, each completing on the same copy of the record.
-  static void MagicDoFade(TweenInfos infos);
-  static void MagicDoScale(TweenInfos infos);
+  static bool MagicDoFade(TweenInfos infos);
+  static bool MagicDoScale(TweenInfos infos);
   // Completion: the end effect, then the records of the launch list.
   static void CheckEndTween(TweenInfos infos) { End(infos); }
   static void CheckEffect(effect effect, engine::Node& item);
