@@ -18,13 +18,13 @@ namespace {
 using TweenInfos = MagicDatas::TweenInfos;
 
 // Timing, ease, loops, id, time base and completion, the same for every tween a record makes.
-void configure(engine::Tween& tween, const TweenInfos& infos, std::shared_ptr<const TweenInfos> copy) {
+void configure(engine::Tween& tween, const TweenInfos& infos, const std::shared_ptr<const TweenInfos>& copy) {
   tween.setEase(engine::easeFromIndex(infos.easeType))
       .setDelay(infos.startDelay)
       .setLoops(infos.loopNumber, engine::loopTypeFromIndex(infos.loopType))
       .setId(infos.ID)
       .setRealTime(!infos.useTimescale)
-      .onComplete([copy = std::move(copy)] { MagicDatas::CheckEndTween(*copy); });
+      .onComplete([copy] { MagicDatas::CheckEndTween(*copy); });
 }
 
 engine::TweenManager& tweensOf(const TweenInfos& infos) {
@@ -87,8 +87,10 @@ void MagicDatas::Fail(const TweenInfos& infos, const std::string& what) {
 
 bool MagicDatas::Launch(const TweenInfos& record) {
   if (record.Unactive) return true;
-  // Nested kills may run completions that launch other records: from here on, only the copy.
-  const TweenInfos infos = record;
+  // Nested kills may run completions that launch other records: from here on, only the copy,
+  // which the completion handlers of the tweens made below share.
+  const auto copy = std::make_shared<const TweenInfos>(record);
+  const TweenInfos& infos = *copy;
 
   for (size_t i = 0; i < infos.killCategorieTarget.size(); ++i) {
     MagicUIElement* owner = infos.Manager.get();
@@ -114,10 +116,10 @@ bool MagicDatas::Launch(const TweenInfos& record) {
 
   switch (infos.type) {
     case MagicType::None: return true;
-    case MagicType::Move: return MagicDoMove(infos);
-    case MagicType::Rotate: return MagicDoRotate(infos);
-    case MagicType::Fade: return MagicDoFade(infos);
-    case MagicType::Scale: return MagicDoScale(infos);
+    case MagicType::Move: return DoMove(copy);
+    case MagicType::Rotate: return DoRotate(copy);
+    case MagicType::Fade: return DoFade(copy);
+    case MagicType::Scale: return DoScale(copy);
   }
   return true;
 }
@@ -143,8 +145,10 @@ void MagicDatas::ApplyStartAlpha(const TweenInfos& infos) {
   if (engine::TextLabel3D* label = infos.TargetTextMesh.get()) label->setAlpha(infos.FadeStart);
 }
 
-bool MagicDatas::MagicDoMove(TweenInfos infos) {
-  auto copy = std::make_shared<const TweenInfos>(infos);
+bool MagicDatas::MagicDoMove(TweenInfos infos) { return DoMove(std::make_shared<const TweenInfos>(std::move(infos))); }
+
+bool MagicDatas::DoMove(const std::shared_ptr<const TweenInfos>& copy) {
+  const TweenInfos& infos = *copy;
   if (!ApplyStartValues(infos)) return false;
   ApplyStartAlpha(infos);
   engine::RectTransform* rect = infos.TargetRectTransform.get();
@@ -153,12 +157,14 @@ bool MagicDatas::MagicDoMove(TweenInfos infos) {
     return false;
   }
   configure(tweensOf(infos).moveAnchored(*rect, {infos.moveEnd.x, infos.moveEnd.y}, infos.duration), infos,
-            std::move(copy));
+            copy);
   return true;
 }
 
-bool MagicDatas::MagicDoRotate(TweenInfos infos) {
-  auto copy = std::make_shared<const TweenInfos>(infos);
+bool MagicDatas::MagicDoRotate(TweenInfos infos) { return DoRotate(std::make_shared<const TweenInfos>(std::move(infos))); }
+
+bool MagicDatas::DoRotate(const std::shared_ptr<const TweenInfos>& copy) {
+  const TweenInfos& infos = *copy;
   if (!ApplyStartValues(infos)) return false;
   ApplyStartAlpha(infos);
   engine::RectTransform* rect = infos.TargetRectTransform.get();
@@ -168,12 +174,14 @@ bool MagicDatas::MagicDoRotate(TweenInfos infos) {
   }
   configure(tweensOf(infos).rotate(rect->node(), infos.rotationEnd, infos.duration,
                                    engine::rotateModeFromIndex(infos.rotationType), engine::Space::World),
-            infos, std::move(copy));
+            infos, copy);
   return true;
 }
 
-bool MagicDatas::MagicDoScale(TweenInfos infos) {
-  auto copy = std::make_shared<const TweenInfos>(infos);
+bool MagicDatas::MagicDoScale(TweenInfos infos) { return DoScale(std::make_shared<const TweenInfos>(std::move(infos))); }
+
+bool MagicDatas::DoScale(const std::shared_ptr<const TweenInfos>& copy) {
+  const TweenInfos& infos = *copy;
   if (!ApplyStartValues(infos)) return false;
   ApplyStartAlpha(infos);
   engine::RectTransform* rect = infos.TargetRectTransform.get();
@@ -181,12 +189,14 @@ bool MagicDatas::MagicDoScale(TweenInfos infos) {
     Fail(infos, "a scale needs TargetRectTransform");
     return false;
   }
-  configure(tweensOf(infos).scale(rect->node(), infos.scaleEnd, infos.duration), infos, std::move(copy));
+  configure(tweensOf(infos).scale(rect->node(), infos.scaleEnd, infos.duration), infos, copy);
   return true;
 }
 
-bool MagicDatas::MagicDoFade(TweenInfos infos) {
-  auto copy = std::make_shared<const TweenInfos>(infos);
+bool MagicDatas::MagicDoFade(TweenInfos infos) { return DoFade(std::make_shared<const TweenInfos>(std::move(infos))); }
+
+bool MagicDatas::DoFade(const std::shared_ptr<const TweenInfos>& copy) {
+  const TweenInfos& infos = *copy;
   if (!ApplyStartValues(infos)) return false;
   engine::Graphic* targets[] = {infos.targetImage.get(), infos.TargetText.get(), infos.TargetTextMesh.get()};
   for (engine::Graphic* target : targets) {

@@ -6,6 +6,7 @@
 //
 // Everything here is stateless: a launch works on its own copy of the record, and that copy
 // travels with the running tween's completion handler.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,10 +81,14 @@ class MagicDatas {
   static bool MagicDoFade(TweenInfos infos);
   static bool MagicDoScale(TweenInfos infos);
   // Completion: the end effect, then the records of the launch list.
-  static void CheckEndTween(TweenInfos infos) { End(infos); }
+  static void CheckEndTween(const TweenInfos& infos) { End(infos); }
   static void CheckEffect(effect effect, engine::Node& item);
 
  private:
+  static bool DoMove(const std::shared_ptr<const TweenInfos>& copy);
+  static bool DoRotate(const std::shared_ptr<const TweenInfos>& copy);
+  static bool DoFade(const std::shared_ptr<const TweenInfos>& copy);
+  static bool DoScale(const std::shared_ptr<const TweenInfos>& copy);
   static void End(const TweenInfos& infos);
   // The start state unless noStartValues; false (logged) when the target is missing.
   static bool ApplyStartValues(const TweenInfos& infos);
