@@ -32,5 +32,7 @@ engine::Sequence LoadingScreenManager::LoadingScene(int index) {
     engine::Log::error(node().path(), ": LoadingScreenManager.sceneIndex: ", e.what());
     co_return;
   }
-  co_await engine::waitUntil([load] { return load->isDone(); });
+  // Polled once a frame (a loop rather than waitUntil: a capture that owns something must not
+  // sit in a co_await expression).
+  while (!load->isDone()) co_await engine::nextFrame();
 }
