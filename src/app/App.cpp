@@ -5,11 +5,13 @@
 #include <system_error>
 
 #include "app/DataFolderLock.h"
+#include "app/FrameStrip.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
+#include "tween/TweenReanchor.h"
 
 namespace app {
 
@@ -47,6 +49,13 @@ int run(int argc, char** argv) {
       std::printf("tugshot: the data files in %s are valid\n", dataRoot.c_str());
       return 0;
     }
+    if (!options.reanchorTweens.empty()) {
+      const auto shifts = TweenReanchor::run(options.reanchorTweens);
+      for (const auto& s : shifts) std::printf("tugshot: %s: moved by (%g, %g)\n", s.where.c_str(), s.dx, s.dy);
+      std::printf("tugshot: %s: %zu tween records re-anchored%s\n", options.reanchorTweens.c_str(), shifts.size(),
+                  shifts.empty() ? "" : " (the old file is kept as .bak)");
+      return 0;
+    }
     // One game per data folder: a second one leaves it untouched.
     const std::filesystem::path saves = GameSession::savesFolder(options);
     const DataFolderLock lock(saves);
@@ -63,6 +72,9 @@ int run(int argc, char** argv) {
       window.seconds = options.seconds;
       return runWindow(session.scene(), session.renderer(), window);
     }
+    if (!options.strip.empty())
+      return runFrameStrip(session.scene(), session.renderer(), options.strip, options.stripAt,
+                           static_cast<float>(options.frameTime));
     if (!options.screenshot.empty())
       return runScreenshot(session.scene(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
                            static_cast<float>(options.frameTime));

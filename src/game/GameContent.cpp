@@ -8,6 +8,7 @@
 #include "engine/data/DataFile.h"
 #include "engine/data/LoadError.h"
 #include "engine/loader/EngineComponents.h"
+#include "engine/loader/SceneManager.h"
 #include "engine/render/GradientLibrary.h"
 #include "engine/render/MaterialLibrary.h"
 #include "game/FlagCatalog.h"
@@ -16,7 +17,10 @@
 #include "monetisation/KelpraManager.h"
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
+#include "tween/MagicUIElement.h"
+#include "tween/MagicUiDemo.h"
 #include "ui/CameraManager.h"
+#include "ui/LoadingScreenManager.h"
 #include "ui/MenuManager.h"
 #include "ui/SaveNotice.h"
 #include "ui/SoundManager.h"
@@ -37,6 +41,9 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<MenuManager>("MenuManager");
   types.registerType<SoundManager>("SoundManager");
   types.registerType<KelpraManager>("KelpraManager");
+  types.registerType<MagicUIElement>("MagicUIElement");
+  types.registerType<MagicUiDemo>("MagicUiDemo");
+  types.registerType<LoadingScreenManager>("LoadingScreenManager");
   types.registerType<SaveNotice>("SaveNotice");
 }
 
@@ -73,11 +80,6 @@ GameContent::GameContent(const std::filesystem::path& dataRoot, const std::files
 
 GameContent::~GameContent() = default;
 
-void GameContent::loadGameScene(engine::Scene& scene) {
-  checkGameManager();
-  loader_->loadScene(scene, kGameScene);
-}
-
 void GameContent::checkGameManager() {
   // Every part of the game reaches the others through the one game manager.
   const nlohmann::json scene = engine::DataFile::read(dataRoot_ / kGameScene, (dataRoot_ / kGameScene).string());
@@ -88,13 +90,24 @@ void GameContent::checkGameManager() {
                             std::to_string(managers));
 }
 
-void GameContent::reloadGameScene(engine::Scene& scene) {
-  engine::Node& root = scene.root();
-  for (int i = 0; i < root.childCount(); ++i) scene.destroy(*root.child(i));
-  scene.callAfterFrame([this, &scene] { loadGameScene(scene); });
+namespace {
+const std::vector<engine::SceneManager::Entry>& buildList() {
+  static const std::vector<engine::SceneManager::Entry> scenes = {
+      {"BootScene", "scenes/boot.json"}, {"GameScene", GameContent::kGameScene}, {"TweenDemo", "scenes/tween-demo.json"}};
+  return scenes;
+}
+}  // namespace
+
+void GameContent::openScene(engine::Scene& scene, int index) {
+  checkGameManager();
+  auto& scenes = scene.system<engine::SceneManager>();
+  scenes.setBuildList(*loader_, buildList());
+  scenes.loadSceneNow(index);
 }
 
+void GameContent::reloadGameScene(engine::Scene& scene) { scene.system<engine::SceneManager>().loadScene("GameScene"); }
+
 void GameContent::validate() {
-  loader_->validateScene(kGameScene);
+  for (const auto& entry : buildList()) loader_->validateScene(entry.file);
   checkGameManager();
 }

@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "monetisation/KelpraManager.h"
+#include "tween/MagicUIElement.h"
 
 namespace {
 GameManager& game() { return *GameManager::instance; }
@@ -57,6 +58,7 @@ void MenuManager::describe(engine::Fields& f) {
   f.ref("loadingPopup", loadingPopup);
   f.ref("resultPopup", resultPopup);
   f.ref("resultTextPopup", resultTextPopup);
+  f.ref("magicUiNewBall", magicUiNewBall);
   f.ref("ballTextPopup", ballTextPopup);
   // Every screen, label and button here is used without a test for absence.
   for (const auto& [name, present] : {
@@ -104,6 +106,7 @@ void MenuManager::Initialisation() {
   SetListener();
   SetHaptic();
   SetSound();
+  magicUiNewBall->node().setActive(false);
   // The name and flag picker belongs to the adaptive opponent's presentation; without it the
   // main screen has none.
   if (!game().AdaptiveAI) parentOf(*playerNameInputField)->setActive(false);
@@ -207,10 +210,12 @@ void MenuManager::UpdateBallUpgrade() {
 }
 
 engine::Sequence MenuManager::PopupNewBall() {
-  // The animated popup itself arrives with the UI tween sequencer; its timing is here already.
+  magicUiNewBall->node().setActive(true);
+  magicUiNewBall->ShowAll();
   game().checkUpgradeTimer = 3;
   upgradeBallAdButton->setInteractable(false);
   co_await engine::wait(2);
+  magicUiNewBall->HideAll();
 }
 
 engine::Sequence MenuManager::EnemySelection() { co_return; }

@@ -17,6 +17,8 @@ class ScrollView;
 class Text;
 }  // namespace engine
 
+class MagicUIElement;
+
 class MenuManager : public engine::Component {
  public:
   engine::Ref<engine::Node> mainMenu;
@@ -50,6 +52,7 @@ class MenuManager : public engine::Component {
   engine::Ref<engine::Node> loadingPopup;
   engine::Ref<engine::Node> resultPopup;
   engine::Ref<engine::Text> resultTextPopup;
+  engine::Ref<MagicUIElement> magicUiNewBall;
   engine::Ref<engine::Text> ballTextPopup;
 
   void describe(engine::Fields& f) override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/motion/TweenManager.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -51,6 +52,8 @@ Tween& Tween::setLoops(int count, LoopType type) {
 }
 
 Tween& Tween::setId(std::string id) {
+  if (id == id_) return *this;
+  if (manager_) manager_->reindex(*this, id);
   id_ = std::move(id);
   return *this;
 }

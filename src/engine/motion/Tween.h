@@ -23,6 +23,7 @@ namespace engine {
 class Graphic;
 class Node;
 class RectTransform;
+class TweenManager;
 
 // How the plays of a looping tween follow each other (stored values: 0, 1, 2).
 enum class LoopType : int {
@@ -122,6 +123,7 @@ class Tween {
   float duration_;
   float delay_ = 0;
   TweenHandle handle_;
+  TweenManager* manager_ = nullptr;  // keeps the index of ids
   Ref<Object> target_;  // the node, rect transform or graphic; for a float tween its owner
   std::string id_;
   Vec3 end_{0, 0, 0};   // end value (x for one float, xy for an anchored position, Euler angles)

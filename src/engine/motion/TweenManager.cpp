@@ -23,6 +23,7 @@ Tween& TweenManager::make(Tween::Property property, Ref<Object> target, float du
   }
   Slot& slot = slots_[index];
   slot.tween.reset(new Tween(property, TweenHandle{index, slot.generation}, std::move(target), duration));
+  slot.tween->manager_ = this;
   pending_.push_back(index);
   return *slot.tween;
 }
@@ -102,9 +103,40 @@ int TweenManager::killWhere(Match match, bool complete) {
   return killed;
 }
 
+void TweenManager::reindex(const Tween& tween, const std::string& id) {
+  if (!tween.id_.empty()) unindex(tween.id_, tween.handle_.slot);
+  if (!id.empty()) byId_[id].push_back(tween.handle_.slot);
+}
+
+void TweenManager::unindex(const std::string& id, std::uint32_t slot) {
+  const auto it = byId_.find(id);
+  if (it == byId_.end()) return;
+  std::erase(it->second, slot);
+  if (it->second.empty()) byId_.erase(it);
+}
+
 int TweenManager::killAll(std::string_view id, bool complete) {
   if (id.empty()) return 0;
-  return killWhere([id](const Tween& t) { return t.id() == id; }, complete);
+  const auto it = byId_.find(id);
+  if (it == byId_.end()) return 0;
+  // Collect first: completions may make tweens (even with the same id), which this kill leaves.
+  std::vector<TweenHandle> matches;
+  matches.reserve(it->second.size());
+  for (std::uint32_t index : it->second)
+    if (const Tween* t = slots_[index].tween.get(); t && t->alive()) matches.push_back(t->handle());
+  int killed = 0;
+  for (TweenHandle h : matches)
+    if (Tween* t = find(h)) {
+      t->kill(complete);
+      ++killed;
+    }
+  // Ended tweens leave the entry now rather than at the sweep, so repeated kills between two
+  // updates cost only the tweens alive. (The completions may have changed the map.)
+  if (const auto again = byId_.find(id); again != byId_.end()) {
+    std::erase_if(again->second, [this](std::uint32_t index) { return !slots_[index].tween->alive(); });
+    if (again->second.empty()) byId_.erase(again);
+  }
+  return killed;
 }
 
 int TweenManager::killTweensOf(const Node& node, bool complete) {
@@ -124,9 +156,11 @@ Tween* TweenManager::find(TweenHandle handle) const {
 
 bool TweenManager::isTweening(std::string_view id) const {
   if (id.empty()) return false;
-  bool found = false;
-  forEachAlive([&](const Tween& t) { found = found || t.id() == id; });
-  return found;
+  const auto it = byId_.find(id);
+  if (it == byId_.end()) return false;
+  for (std::uint32_t index : it->second)
+    if (slots_[index].tween && slots_[index].tween->alive()) return true;
+  return false;
 }
 
 int TweenManager::count() const {
@@ -165,6 +199,7 @@ void TweenManager::sweep() {
         (*list)[out++] = index;
         continue;
       }
+      if (!slot.tween->id_.empty()) unindex(slot.tween->id_, index);
       ended.push_back(std::move(slot.tween));
       ++slot.generation;
       freeSlots_.push_back(index);

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -90,7 +92,20 @@ class TweenManager : public SceneSystem {
   void forEachAlive(Visit visit) const;
   void sweep();
 
+  friend class Tween;
+  // Tween::setId: moves the tween's slot from its old id's entry to `id`'s.
+  void reindex(const Tween& tween, const std::string& id);
+  void unindex(const std::string& id, std::uint32_t slot);
+
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
   std::vector<Slot> slots_;
+  // The slots of the tweens carrying each id, in the order the ids were given: kills by id and
+  // lookups touch only those tweens.
+  std::unordered_map<std::string, std::vector<std::uint32_t>, IdHash, std::equal_to<>> byId_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> running_;  // slots in the order their tweens were made
   std::vector<std::uint32_t> pending_;  // made since the last update began
