@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/AutoPlayer.h"
+#include "app/OverlayBot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/store/SqliteStore.h"
@@ -63,22 +64,37 @@ GameSession::GameSession(const Options& options) {
 
   monetisation::LocalSdkSettings sdk = monetisation::LocalSdkSettings::load(dataRoot / "sdk.json");
   if (!options.cohort.empty()) sdk.cohort = options.cohort;
-  KelpraManager::setSdk(std::make_shared<monetisation::LocalPublisherSdk>(sdk, saves));
+  if (options.noAds) sdk.adverts = false;
+  if (options.gdpr) sdk.gdprApplicable = true;
+  const auto seed = static_cast<std::uint32_t>(options.seed.value_or(1));
+  sdk_ = std::make_shared<monetisation::LocalPublisherSdk>(sdk, saves, seed);
+  KelpraManager::setSdk(sdk_);
 
   content_ = std::make_unique<GameContent>(dataRoot);
   scene_ = std::make_unique<engine::Scene>("GameScene");
-  scene_->setStore(engine::SqliteStore::openInFolder(saves.string()));
+  foreground_ = std::make_unique<engine::Scene>("Foreground");
+  stage_ = std::make_unique<engine::Stage>(*scene_, *foreground_);
+  const std::shared_ptr<engine::KeyValueStore> store = engine::SqliteStore::openInFolder(saves.string());
+  scene_->setStore(store);
+  foreground_->setStore(store);
+  // The services' screens exist before the game asks for its first banner.
+  content_->loadForeground(*foreground_);
+  sdk_->attach(*foreground_);
   content_->loadGameScene(*scene_);
   // The debug cohort buttons restart the game scene with the stored cohort.
   KelpraManager::setSceneReloader([this] { content_->reloadGameScene(*scene_); });
   if (options.addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
-  if (options.autoplay)
-    bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)));
+  if (options.autoplay) {
+    bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(seed);
+    overlayBot_ = foreground_->createNode("OverlayBot")->addComponent<OverlayBot>(seed);
+  }
 }
 
 GameSession::~GameSession() {
   KelpraManager::setSceneReloader(nullptr);
   scene_.reset();
+  sdk_->detach();
+  foreground_.reset();
   KelpraManager::setSdk(nullptr);
 }
 
@@ -92,7 +108,10 @@ std::string GameSession::summary() const {
   if (const AutoPlayer* bot = bot_.get())
     line << "; autoplay: " << bot->matchesStarted() << " matches started, " << bot->matchesWon() << " won, "
          << bot->matchesLost() << " lost, " << bot->shots() << " shots, " << bot->upgradesBought()
-         << " ball levels bought";
+         << " ball levels bought, " << bot->offersTaken() << " rewarded offers taken";
+  const monetisation::LocalPublisherSdk::Counts& ads = sdk_->counts();
+  line << "; adverts: " << ads.rewardedShown << " rewarded shown, " << ads.rewardedEarned << " earned, "
+       << ads.interstitialsShown << " interstitials shown, " << ads.interstitialsSkipped << " skipped";
   return line.str();
 }
 

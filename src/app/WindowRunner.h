@@ -5,7 +5,7 @@
 // a game controller; afterwards the scene is back on a silent device and no haptics.
 #include <string>
 
-#include "engine/core/Scene.h"
+#include "engine/core/Stage.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace app {
@@ -25,6 +25,7 @@ constexpr int kExitNoFont = 3;
 constexpr int kExitScreenshotFailed = 4;
 
 // Returns when the window is closed; errors are printed to stderr.
-int runWindow(engine::Scene& scene, engine::SceneRenderer& renderer, const WindowSettings& settings);
+// The stage's foreground (adverts, the pause screen) runs and draws over its scene.
+int runWindow(engine::Stage& stage, engine::SceneRenderer& renderer, const WindowSettings& settings);
 
 }  // namespace app

@@ -11,11 +11,15 @@
 #include "game/FlagCatalog.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
+#include "monetisation/AdvertViews.h"
+#include "monetisation/ConsentViews.h"
+#include "monetisation/HouseAdvertAnimation.h"
 #include "monetisation/KelpraManager.h"
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
+#include "ui/PauseScreen.h"
 #include "ui/SoundManager.h"
 #include "ui/WinContinueButton.h"
 
@@ -34,6 +38,10 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<MenuManager>("MenuManager");
   types.registerType<SoundManager>("SoundManager");
   types.registerType<KelpraManager>("KelpraManager");
+  types.registerType<AdvertViews>("AdvertViews");
+  types.registerType<ConsentViews>("ConsentViews");
+  types.registerType<HouseAdvertAnimation>("HouseAdvertAnimation");
+  types.registerType<PauseScreen>("PauseScreen");
 }
 
 }  // namespace
@@ -57,10 +65,15 @@ GameContent::~GameContent() = default;
 
 void GameContent::loadGameScene(engine::Scene& scene) { loader_->loadScene(scene, kGameScene); }
 
+void GameContent::loadForeground(engine::Scene& scene) { loader_->loadScene(scene, kForegroundScene); }
+
 void GameContent::reloadGameScene(engine::Scene& scene) {
   engine::Node& root = scene.root();
   for (int i = 0; i < root.childCount(); ++i) scene.destroy(*root.child(i));
   scene.callAfterFrame([this, &scene] { loadGameScene(scene); });
 }
 
-void GameContent::validate() { loader_->validateScene(kGameScene); }
+void GameContent::validate() {
+  loader_->validateScene(kGameScene);
+  loader_->validateScene(kForegroundScene);
+}

@@ -18,6 +18,8 @@ class Scene;
 class GameContent {
  public:
   static constexpr const char* kGameScene = "scenes/game.json";
+  // What is drawn over the game: the publisher services' screens and the pause screen.
+  static constexpr const char* kForegroundScene = "scenes/foreground.json";
 
   // Reads the named assets under `dataRoot` and the country flags (the system's unless other
   // folders are given); throws engine::LoadError or std::runtime_error naming the file.
@@ -27,9 +29,11 @@ class GameContent {
 
   // Adds the game scene's nodes to `scene` (its managers start up as they activate).
   void loadGameScene(engine::Scene& scene);
+  // Adds the foreground's nodes to `scene`.
+  void loadForeground(engine::Scene& scene);
   // Replaces the game scene in `scene` at the end of this frame: its nodes go, fresh ones load.
   void reloadGameScene(engine::Scene& scene);
-  // Checks the game scene and every template it names; throws on the first fault.
+  // Checks the game scene, every template it names and the foreground; throws on the first fault.
   void validate();
 
   engine::SceneLoader& loader() { return *loader_; }
