@@ -112,7 +112,7 @@ void AdvertViews::refresh() {
     progressFill->setAnchorMax({length_ > 0 ? std::min(1.0f, watched_ / length_) : 1.0f, 1});
     countdown->setText(finished() ? "奖励已获得，可以关闭" : std::to_string(seconds) + " 秒后获得奖励");
   } else {
-    countdown->setText(closable() ? "" : std::to_string(seconds) + " 秒后可关闭");
+    countdown->setText(closable() ? "点击右上角 × 继续游戏" : std::to_string(seconds) + " 秒后可关闭");
   }
   closeButton->node().setActive(closable());
 }

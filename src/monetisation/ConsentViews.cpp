@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 void ConsentViews::describe(engine::Fields& f) {
@@ -54,4 +55,8 @@ void ConsentViews::answer(bool accepted) {
   if (done) done(accepted);
 }
 
-void ConsentViews::refresh() { personalisedState->setText(personalised_ ? "开" : "关"); }
+void ConsentViews::refresh() {
+  personalisedState->setText(personalised_ ? "开" : "关");
+  if (engine::Image* knob = personalisedToggle->targetGraphic())
+    knob->setColor(personalised_ ? engine::Color::rgb(59, 130, 246) : engine::Color::rgb(100, 116, 139));
+}

@@ -6,6 +6,7 @@
 #include "engine/core/ScreenCover.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextInput.h"
 #include "game/GameManager.h"
 
 void PauseScreen::describe(engine::Fields& f) {
@@ -25,7 +26,9 @@ bool PauseScreen::shown() const { return screen && screen->activeSelf(); }
 
 void PauseScreen::update() {
   const engine::Input& input = scene().input();
-  const bool key = input.keyPressed("escape") || input.keyPressed("p");
+  // P is a letter while a name is being typed.
+  const bool typing = engine::TextInput::shared().active();
+  const bool key = input.keyPressed("escape") || (input.keyPressed("p") && !typing);
   if (shown()) {
     if (key) Resume();
   } else if (key || input.focusLost()) {

@@ -230,6 +230,21 @@ TEST(LocalAdverts, InterstitialsFollowTheSdksDefaultsOrTheCohortsPacing) {
   }
 }
 
+TEST(LocalAdverts, AnInterstitialCompletesOnceAtOnceWhenPacedOutOrAfterItClosesWhenShown) {
+  auto w = GameWorld::withLocalSdk(LocalSdkSettings::load(support::dataRoot() + "/sdk.json"));
+  int done = 0;
+  w->localSdk().ShowInterstitial([&] { ++done; }, false, std::nullopt);
+  EXPECT_EQ(done, 1) << "too early: completed at once";
+  EXPECT_FALSE(advertShown(*w));
+  w->localSdk().ShowInterstitial([&] { ++done; }, true, "menu");
+  ASSERT_TRUE(advertShown(*w)) << "ignoring the conditions";
+  EXPECT_EQ(done, 1);
+  closeInterstitial(*w);
+  EXPECT_EQ(done, 2);
+  w->world().stepSeconds(1);
+  EXPECT_EQ(done, 2);
+}
+
 TEST(LocalAdverts, TheMidGameInterstitialHoldsTheMatchAtTimeScaleZeroUntilItCloses) {
   LocalSdkSettings s = settings();
   s.interstitialConditions = {-1, -1, -1, -1};
