@@ -97,11 +97,13 @@ void HouseAdvertAnimation::draw(engine::Painter& painter, const glm::mat3& toScr
 
   // The gate's label and, at the push, a "+3" rising from the bar.
   const float scale = glm::length(Vec2(toScreen[1]));
-  const engine::Rect gate = engine::RectTransform::bounds(toScreen, {r.x + 0.3f * r.w, r.y + (gateY - 0.05f) * r.h, 0.4f * r.w, 0.1f * r.h});
+  const engine::Rect gate =
+      engine::RectTransform::bounds(toScreen, {r.x + 0.3f * r.w, r.y + (gateY - 0.05f) * r.h, 0.4f * r.w, 0.1f * r.h});
   painter.drawText("×3", 7 * u * scale * (1 + 0.25f * flash), white, gate, engine::TextAlign::Center);
   if (phase > 0.55f) {
     const float rise = (phase - 0.55f) / 0.45f;
-    const engine::Rect plus = engine::RectTransform::bounds(toScreen, {r.x, r.y + (barY + 0.04f + 0.1f * rise) * r.h, r.w, 0.1f * r.h});
+    const engine::Rect plus =
+        engine::RectTransform::bounds(toScreen, {r.x, r.y + (barY + 0.04f + 0.1f * rise) * r.h, r.w, 0.1f * r.h});
     painter.drawText("+3", 8 * u * scale, Color{1, 1, 1, 1 - rise}, plus, engine::TextAlign::Center);
   }
 }

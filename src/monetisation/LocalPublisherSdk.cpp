@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "monetisation/AdvertViews.h"
 #include "monetisation/ConsentViews.h"
@@ -74,7 +74,8 @@ LocalSdkSettings LocalSdkSettings::load(const std::filesystem::path& file) {
     } else if (key == "interstitialCloseAfter") {
       seconds(s.interstitialCloseAfter, true);
     } else if (key == "rewardedFillRate") {
-      if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) fail(key, value, "a number from 0 to 1");
+      if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1)
+        fail(key, value, "a number from 0 to 1");
       s.rewardedFillRate = value.get<float>();
     } else if (key == "interstitialConditions") {
       if (!value.is_object()) fail(key, value, "an object");
@@ -84,7 +85,8 @@ LocalSdkSettings LocalSdkSettings::load(const std::filesystem::path& file) {
                                                     {"gamesBetween", &c.gamesBetween},
                                                     {"delayAfterRewarded", &c.delayAfterRewarded}};
       for (const auto& [rule, ruleValue] : value.items()) {
-        const auto it = std::find_if(std::begin(rules), std::end(rules), [&](const auto& r) { return rule == r.first; });
+        const auto it =
+            std::find_if(std::begin(rules), std::end(rules), [&](const auto& r) { return rule == r.first; });
         if (it == std::end(rules)) throw std::runtime_error(file.string() + ": " + key + "." + rule + ": unknown rule");
         if (!ruleValue.is_number_integer() || ruleValue.get<long long>() < -1 || ruleValue.get<long long>() > 1000000)
           fail(key + "." + rule, ruleValue, "a whole number, -1 for no such rule");
@@ -97,7 +99,8 @@ LocalSdkSettings LocalSdkSettings::load(const std::filesystem::path& file) {
   return s;
 }
 
-LocalPublisherSdk::LocalPublisherSdk(LocalSdkSettings settings, const std::filesystem::path& dataDir, std::uint32_t seed)
+LocalPublisherSdk::LocalPublisherSdk(LocalSdkSettings settings, const std::filesystem::path& dataDir,
+                                     std::uint32_t seed)
     : settings_(std::move(settings)),
       conditions_(settings_.interstitialConditions),
       analyticsPath_(dataDir.empty() ? std::filesystem::path() : dataDir / settings_.analyticsFile),
@@ -160,7 +163,8 @@ void LocalPublisherSdk::ShowRewardedVideo(std::function<void(bool)> onComplete, 
     lastRewardedClosed_ = now();
     videoReadyAt_ = now() + settings_.rewardedLoadSeconds;
     if (earned) ++counts_.rewardedEarned;
-    writeEvent("AdClosed", {{"format", "rewarded"}, {"placement", rewardedType}, {"watchedSeconds", adverts_->watched()}});
+    writeEvent("AdClosed",
+               {{"format", "rewarded"}, {"placement", rewardedType}, {"watchedSeconds", adverts_->watched()}});
     writeEvent("AdReward", {{"placement", rewardedType}, {"earned", earned}});
     if (onComplete) onComplete(earned);
   });
@@ -197,12 +201,14 @@ void LocalPublisherSdk::ShowInterstitial(std::function<void()> onComplete, bool 
   ++counts_.interstitialsShown;
   writeEvent("AdShown", {{"format", "interstitial"}, {"placement", placement}});
   adverts_->showInterstitial(settings_.interstitialCloseAfter, [this, onComplete, placement] {
-    writeEvent("AdClosed", {{"format", "interstitial"}, {"placement", placement}, {"watchedSeconds", adverts_->watched()}});
+    writeEvent("AdClosed",
+               {{"format", "interstitial"}, {"placement", placement}, {"watchedSeconds", adverts_->watched()}});
     if (onComplete) onComplete();
   });
 }
 
-void LocalPublisherSdk::SetInterstitialAdsDisplayConditions(int beforeFirst, int between, int maxGames, int afterRewarded) {
+void LocalPublisherSdk::SetInterstitialAdsDisplayConditions(int beforeFirst, int between, int maxGames,
+                                                            int afterRewarded) {
   conditions_ = {beforeFirst, between, maxGames, afterRewarded};
   writeEvent("InterstitialConditions", {{"delayBeforeFirst", beforeFirst},
                                         {"delayBetween", between},
@@ -267,7 +273,8 @@ void LocalPublisherSdk::ShowGDPRBanner() {
   });
 }
 
-void LocalPublisherSdk::OnGameStarted(const std::string& levelNumber, const std::optional<EventProperties>& properties) {
+void LocalPublisherSdk::OnGameStarted(const std::string& levelNumber,
+                                      const std::optional<EventProperties>& properties) {
   // The match needs the whole screen: the banner goes until the main screen asks for it again.
   if (bannerShown_) HideBanner();
   writeEvent("OnGameStarted", {{"levelNumber", levelNumber}, {"eventProperties", propertiesJson(properties)}});

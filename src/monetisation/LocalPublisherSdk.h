@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -39,11 +38,11 @@ struct LocalSdkSettings {
   std::string cohort;                             // "01".."05", or anything else for none
   std::string analyticsFile = "analytics.jsonl";  // a plain file name inside the data folder
   bool gdprApplicable = false;
-  bool adverts = true;                // false: no advert of any kind
-  float rewardedLoadSeconds = 4;      // a video's loading time, after start-up and each one shown
-  float rewardedFillRate = 1;         // the chance that a load finds a video
-  float rewardedSeconds = 15;         // a rewarded video's length
-  float interstitialCloseAfter = 5;   // seconds before an interstitial's close button appears
+  bool adverts = true;                            // false: no advert of any kind
+  float rewardedLoadSeconds = 4;                  // a video's loading time, after start-up and each one shown
+  float rewardedFillRate = 1;                     // the chance that a load finds a video
+  float rewardedSeconds = 15;                     // a rewarded video's length
+  float interstitialCloseAfter = 5;               // seconds before an interstitial's close button appears
   InterstitialConditions interstitialConditions;  // until a cohort sets its own
 
   // Reads the settings file; throws std::runtime_error naming the file and the field at fault.
@@ -110,9 +109,9 @@ class LocalPublisherSdk : public PublisherSdk {
   engine::Ref<ConsentViews> consent_;
   bool bannerShown_ = false;
   bool videoLoaded_ = false;
-  double videoReadyAt_ = 0;        // when the loading video is ready to be checked for fill
-  double lastInterstitial_ = -1;   // when the last interstitial showed; -1: none yet
-  double lastRewardedClosed_ = -1; // when the last rewarded video closed; -1: none yet
+  double videoReadyAt_ = 0;         // when the loading video is ready to be checked for fill
+  double lastInterstitial_ = -1;    // when the last interstitial showed; -1: none yet
+  double lastRewardedClosed_ = -1;  // when the last rewarded video closed; -1: none yet
   int gamesSinceInterstitial_ = 0;
   Counts counts_;
 };

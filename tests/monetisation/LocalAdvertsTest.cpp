@@ -47,9 +47,7 @@ LocalSdkSettings settings() {
   return s;
 }
 
-AdvertViews& adverts(GameWorld& w) {
-  return *w.foregroundNode("/Sdk").getComponent<AdvertViews>();
-}
+AdvertViews& adverts(GameWorld& w) { return *w.foregroundNode("/Sdk").getComponent<AdvertViews>(); }
 bool advertShown(GameWorld& w) { return w.foregroundNode(kAdvert).activeSelf(); }
 Player& ia(GameWorld& w) { return *w.game().levelManager->iaScript; }
 
@@ -145,8 +143,10 @@ TEST(LocalAdverts, WithoutAVideoTheOffersAreOffAndAPressDoesNothing) {
   for (bool noFill : {true, false}) {
     SCOPED_TRACE(noFill ? "no fill" : "adverts off");
     LocalSdkSettings s = settings();
-    if (noFill) s.rewardedFillRate = 0;
-    else s.adverts = false;
+    if (noFill)
+      s.rewardedFillRate = 0;
+    else
+      s.adverts = false;
     auto w = GameWorld::withLocalSdk(s);
     w->world().stepSeconds(11);
     EXPECT_FALSE(w->menu().upgradeBallAdButton->interactable());
@@ -296,7 +296,8 @@ TEST(LocalAdverts, TheConsentBannerShowsOnceAndThePrivacyButtonOpensTheSettings)
   ASSERT_TRUE(w->node("/Canvas/SettingMenu/Panel/PrivacyPolicy").activeInHierarchy());
   w->tapNode("/Canvas/SettingMenu/Panel/PrivacyPolicy");
   ASSERT_TRUE(w->foregroundNode("/Foreground/ConsentSettings").activeSelf());
-  const auto& state = *w->foregroundNode("/Foreground/ConsentSettings/Panel/Row/Toggle/State").getComponent<engine::Text>();
+  const auto& state =
+      *w->foregroundNode("/Foreground/ConsentSettings/Panel/Row/Toggle/State").getComponent<engine::Text>();
   EXPECT_EQ(state.text(), "开");
   w->tapForeground("/Foreground/ConsentSettings/Panel/Row/Toggle");
   EXPECT_EQ(state.text(), "关");
@@ -337,9 +338,9 @@ TEST(LocalAdverts, EveryAdvertEventIsOneAnalyticsLine) {
   }
   std::vector<std::string> names;
   for (const auto& e : events) names.push_back(e["event"]);
-  const std::vector<std::string> expected{"BannerShown", "AdRequested", "AdShown", "AdClosed", "AdReward",
-                                          "BannerHidden", "OnGameStarted", "OnGameFinished", "AdRequested",
-                                          "InterstitialSkipped", "BannerShown"};
+  const std::vector<std::string> expected{"BannerShown", "AdRequested",         "AdShown",       "AdClosed",
+                                          "AdReward",    "BannerHidden",        "OnGameStarted", "OnGameFinished",
+                                          "AdRequested", "InterstitialSkipped", "BannerShown"};
   EXPECT_EQ(names, expected);
   const auto find = [&](const std::string& name) {
     for (const auto& e : events)

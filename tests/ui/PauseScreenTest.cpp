@@ -1,8 +1,6 @@
 // The pause screen over the shipped game scene: Escape, P and focus loss open it and stop the
 // match where it stands (the game's time scale untouched); it resumes where it stopped or leaves
 // the match for the main screen.
-#include "ui/PauseScreen.h"
-
 #include <gtest/gtest.h>
 
 #include "arena/LevelManager.h"
@@ -13,6 +11,7 @@
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
 #include "ui/MenuManager.h"
+#include "ui/PauseScreen.h"
 
 namespace {
 

@@ -10,8 +10,10 @@ void Stage::runFrame(float realSeconds) {
   Input& input = scene_.input();
   input.forwardTo(foreground_.input());
   // Decided before the frame: a cover opened during the scene's frame pauses it from the next.
-  if (paused()) input.dropPending();
-  else scene_.runFrame(realSeconds);
+  if (paused())
+    input.dropPending();
+  else
+    scene_.runFrame(realSeconds);
   foreground_.runFrame(realSeconds);
 }
 

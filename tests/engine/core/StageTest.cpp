@@ -1,12 +1,11 @@
 // The stage: a scene with a foreground over it; while the foreground covers the screen the
 // scene is paused (no frame at all, its time scale untouched), the foreground runs and takes input.
-#include "engine/core/Stage.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/ScreenCover.h"
+#include "engine/core/Stage.h"
 
 namespace {
 
