@@ -70,15 +70,15 @@ int run(int argc, char** argv) {
       if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
       window.frames = options.frames;
       window.seconds = options.seconds;
-      return runWindow(session.scene(), session.renderer(), window);
+      return runWindow(session.stage(), session.renderer(), window);
     }
     if (!options.strip.empty())
       return runFrameStrip(session.scene(), session.renderer(), options.strip, options.stripAt,
                            static_cast<float>(options.frameTime));
     if (!options.screenshot.empty())
-      return runScreenshot(session.scene(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
+      return runScreenshot(session.stage(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
                            static_cast<float>(options.frameTime));
-    const int rc = runHeadless(session.scene(), options);
+    const int rc = runHeadless(session.stage(), options);
     std::printf("tugshot: %s\n", session.summary().c_str());
     return rc;
   } catch (const std::exception& e) {

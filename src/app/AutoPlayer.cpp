@@ -35,17 +35,43 @@ void AutoPlayer::tap(engine::Vec2 pixel) {
   releaseAt_ = pixel;
 }
 
-void AutoPlayer::tapUi(const engine::Node& target) {
+engine::Vec2 AutoPlayer::screenPointOf(engine::Scene& scene, const engine::Node& target) {
   const auto* rect = target.getComponent<engine::RectTransform>();
-  const auto canvases = engine::Canvas::topLevel(scene().root());
-  if (!rect || canvases.empty()) return;
+  const auto canvases = engine::Canvas::topLevel(scene.root());
+  if (!rect || canvases.empty()) return {0, 0};
   engine::Vec2 centre{0, 0};
   for (engine::Vec2 corner : rect->canvasCorners()) centre += corner / 4.0f;
-  const engine::Input& input = scene().input();
+  const engine::Input& input = scene.input();
   const int w = input.screenWidth(), h = input.screenHeight();
   const float scale = canvases.front()->scaleFor(w, h);
   const engine::Vec2 offset = -canvases.front()->screenToCanvas({0, 0}, w, h) * scale;
-  tap(centre * scale + offset);
+  return centre * scale + offset;
+}
+
+void AutoPlayer::tapUi(const engine::Node& target) { tap(screenPointOf(scene(), target)); }
+
+std::vector<AutoPlayer::Offer> AutoPlayer::offers(const GameManager& game) const {
+  const MenuManager& menu = *game.menuScript;
+  // One offer per visit of the main screen, then the match.
+  const bool onMain = visible(menu.mainMenu) && !game.gameOn && offerVisit_ != matches_;
+  const bool cannotAfford = menu.upgradeBallMoneyButton && !menu.upgradeBallMoneyButton->interactable();
+  return {
+      {menu.upgradeBallAdButton.get(), onMain && cannotAfford},
+      {menu.continuousFire.get(), onMain && !game.continuousShooting},
+      {menu.freezeRVButton.get(), game.gameOn},
+  };
+}
+
+bool AutoPlayer::takeOffer(const GameManager& game) {
+  for (const Offer& offer : offers(game)) {
+    if (!offer.wanted || !offer.button || !offer.button->interactable() || !offer.button->node().activeInHierarchy())
+      continue;
+    tapUi(offer.button->node());
+    ++offersTaken_;
+    if (!game.gameOn) offerVisit_ = matches_;
+    return true;
+  }
+  return false;
 }
 
 void AutoPlayer::update() {
@@ -69,6 +95,10 @@ void AutoPlayer::update() {
   }
   if (wait_ > 0) {
     wait_ -= dt;
+    return;
+  }
+  if (takeOffer(*game)) {
+    wait_ = 1.0f;
     return;
   }
   const engine::Input& input = scene().input();

@@ -3,16 +3,31 @@
 // it taps to start a match, drags to turn the cannon toward a gate or the central bar, lets go
 // to fire, buys a bigger volley on the main screen whenever it can afford one, and taps its way
 // through the end-of-match screens (the win screen's continue, the lose screen's restart) to the
-// next match.
+// next match. It takes the rewarded offers a player would (offers()); the adverts they open are
+// watched by OverlayBot in the foreground, as this one is paused with the game.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
+namespace engine {
+class Button;
+class Node;
+class Scene;
+}  // namespace engine
+class GameManager;
+
 class AutoPlayer : public engine::Component {
  public:
+  // A rewarded offer on screen: the button that takes it, and whether a player would now.
+  struct Offer {
+    engine::Button* button;
+    bool wanted;
+  };
+
   explicit AutoPlayer(std::uint32_t seed = 1) : random_(seed) {}
 
   void update() override;
@@ -23,10 +38,17 @@ class AutoPlayer : public engine::Component {
   int matchesWon() const { return won_; }
   int matchesLost() const { return lost_; }
   int upgradesBought() const { return upgrades_; }
+  int offersTaken() const { return offersTaken_; }
+
+  // Every rewarded offer the bot knows, in the order it considers them; a new offer is one line.
+  std::vector<Offer> offers(const GameManager& game) const;
+  // The screen point (pixels, origin bottom-left) at the centre of a UI node of `scene`.
+  static engine::Vec2 screenPointOf(engine::Scene& scene, const engine::Node& node);
 
  private:
   enum class Phase { Idle, Holding, Thinking };
 
+  bool takeOffer(const GameManager& game);
   void startShot();
   void holdShot();
   // Where the cannon should point: a gate on the human's side, or a spot on the bar.
@@ -46,5 +68,7 @@ class AutoPlayer : public engine::Component {
   int won_ = 0;
   int lost_ = 0;
   int upgrades_ = 0;
+  int offersTaken_ = 0;
+  int offerVisit_ = -1;  // the main-screen visit (matches started) whose offer was taken
   bool wasPlaying_ = false;
 };

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/AutoPlayer.h"
+#include "app/OverlayBot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/loader/SceneManager.h"
@@ -81,24 +82,35 @@ GameSession::GameSession(const Options& options) {
 
   monetisation::LocalSdkSettings sdk = monetisation::LocalSdkSettings::load(dataRoot / "sdk.json");
   if (!options.cohort.empty()) sdk.cohort = options.cohort;
-  KelpraManager::setSdk(std::make_shared<monetisation::LocalPublisherSdk>(sdk, saves));
+  if (options.noAds) sdk.adverts = false;
+  if (options.gdpr) sdk.gdprApplicable = true;
+  const auto seed = static_cast<std::uint32_t>(options.seed.value_or(1));
+  sdk_ = std::make_shared<monetisation::LocalPublisherSdk>(sdk, saves, seed);
+  KelpraManager::setSdk(sdk_);
 
   content_ = std::make_unique<GameContent>(dataRoot);
   scene_ = std::make_unique<engine::Scene>("tugshot");
-  auto store = engine::SqliteStore::openInFolder(saves.string());
-  stopAtCommitPointForTests(*store);
-  scene_->setStore(std::move(store));
+  foreground_ = std::make_unique<engine::Scene>("Foreground");
+  stage_ = std::make_unique<engine::Stage>(*scene_, *foreground_);
+  std::unique_ptr<engine::SqliteStore> opened = engine::SqliteStore::openInFolder(saves.string());
+  stopAtCommitPointForTests(*opened);
+  const std::shared_ptr<engine::KeyValueStore> store = std::move(opened);
+  scene_->setStore(store);
+  foreground_->setStore(store);
+  // The services' screens exist before the game asks for its first banner.
+  content_->loadForeground(*foreground_);
+  sdk_->attach(*foreground_);
   // The debug cohort buttons restart the game scene with the stored cohort.
   KelpraManager::setSceneReloader([this] { content_->reloadGameScene(*scene_); });
   if (options.headless) scene_->system<engine::SceneManager>().setWaitForLoads(true);
   // What the command line adds to the game scene, each time it loads (the coins only the first).
-  scene_->system<engine::SceneManager>().setOnLoaded([this, options](int index) {
+  scene_->system<engine::SceneManager>().setOnLoaded([this, options, seed](int index) {
     if (index != GameContent::kGameIndex) return;
     if (options.addCoins && !coinsAdded_) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
     coinsAdded_ = true;
-    if (options.autoplay)
-      bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)));
+    if (options.autoplay) bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(seed);
   });
+  if (options.autoplay) overlayBot_ = foreground_->createNode("OverlayBot")->addComponent<OverlayBot>(seed);
   const int first = options.scene == "game"         ? GameContent::kGameIndex
                     : options.scene == "tween-demo" ? GameContent::kTweenDemoIndex
                                                     : GameContent::kBootIndex;
@@ -108,6 +120,8 @@ GameSession::GameSession(const Options& options) {
 GameSession::~GameSession() {
   KelpraManager::setSceneReloader(nullptr);
   scene_.reset();
+  sdk_->detach();
+  foreground_.reset();
   KelpraManager::setSdk(nullptr);
 }
 
@@ -121,7 +135,10 @@ std::string GameSession::summary() const {
   if (const AutoPlayer* bot = bot_.get())
     line << "; autoplay: " << bot->matchesStarted() << " matches started, " << bot->matchesWon() << " won, "
          << bot->matchesLost() << " lost, " << bot->shots() << " shots, " << bot->upgradesBought()
-         << " ball levels bought";
+         << " ball levels bought, " << bot->offersTaken() << " rewarded offers taken";
+  const monetisation::LocalPublisherSdk::Counts& ads = sdk_->counts();
+  line << "; adverts: " << ads.rewardedShown << " rewarded shown, " << ads.rewardedEarned << " earned, "
+       << ads.interstitialsShown << " interstitials shown, " << ads.interstitialsSkipped << " skipped";
   return line.str();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One run of the game as the program starts it: finds the data folder, opens the player's store
-// in the saves folder, sets up the publisher services, loads the game scene and, with --autoplay,
-// adds the bot. Owns all of it, in the order that lets the scene go first.
+// in the saves folder, sets up the publisher services, loads the game scene and the foreground
+// over it (advert and consent screens, the pause screen) and, with --autoplay, adds the bot.
+// Owns all of it, in the order that lets the scenes go first.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,10 +10,15 @@
 #include "app/Options.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Stage.h"
 #include "engine/render/SceneRenderer.h"
 
 class AutoPlayer;
 class GameContent;
+class OverlayBot;
+namespace monetisation {
+class LocalPublisherSdk;
+}
 
 namespace app {
 
@@ -23,6 +29,7 @@ class GameSession {
   ~GameSession();
 
   engine::Scene& scene() { return *scene_; }
+  engine::Stage& stage() { return *stage_; }
   engine::SceneRenderer& renderer() { return renderer_; }
   // A line describing the player's state (and, with the bot, the matches it played), printed at
   // the end of a headless run.
@@ -38,9 +45,13 @@ class GameSession {
  private:
   std::unique_ptr<GameContent> content_;
   engine::SceneRenderer renderer_;
+  std::shared_ptr<monetisation::LocalPublisherSdk> sdk_;
   std::unique_ptr<engine::Scene> scene_;
+  std::unique_ptr<engine::Scene> foreground_;
+  std::unique_ptr<engine::Stage> stage_;
   engine::Ref<AutoPlayer> bot_;
   bool coinsAdded_ = false;
+  engine::Ref<OverlayBot> overlayBot_;
 };
 
 }  // namespace app

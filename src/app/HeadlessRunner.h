@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Stage.h"
 
 namespace app {
 
@@ -14,7 +15,10 @@ class HeadlessRunner {
   static constexpr std::uint64_t defaultFrames = 60;
 
   explicit HeadlessRunner(engine::Scene& scene, double frameTime = 1.0 / 60.0)
-      : scene_(scene), frameTime_(frameTime) {}
+      : scene_(&scene), frameTime_(frameTime) {}
+  // Runs a stage: its scene (unless paused) and its foreground.
+  explicit HeadlessRunner(engine::Stage& stage, double frameTime = 1.0 / 60.0)
+      : stage_(&stage), frameTime_(frameTime) {}
 
   void runFrames(std::uint64_t frames);
   // Runs the fewest frames whose frame times add up to `seconds` (real frame time: the scene
@@ -28,13 +32,14 @@ class HeadlessRunner {
   std::uint64_t framesRun() const { return framesRun_; }
 
  private:
-  engine::Scene& scene_;
+  engine::Scene* scene_ = nullptr;
+  engine::Stage* stage_ = nullptr;
   double frameTime_;
   std::uint64_t framesRun_ = 0;
 };
 
 // The program's headless mode: runs the scene as the options ask and prints what ran.
 // Returns the exit code.
-int runHeadless(engine::Scene& scene, const Options& options);
+int runHeadless(engine::Stage& stage, const Options& options);
 
 }  // namespace app

@@ -110,6 +110,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   cli.add_flag("--autoplay", o.autoplay, "A bot plays the human side");
   cli.add_option("--cohort", o.cohort, "Play as cohort 01 to 05")->check(cohortNumber())->type_name("01..05");
   cli.add_flag("--validate", o.validate, "Check the data files and exit");
+  cli.add_flag("--no-ads", o.noAds, "Show no adverts (no videos, interstitials or banner)");
+  cli.add_flag("--gdpr", o.gdpr, "Play as a player whom consent rules apply to");
   auto* coinsOpt = cli.add_option("--add-coins", coins, "Debug: give the player N coins at start-up")
                        ->check(wholeNumber(GameManager::kMaxMonay))
                        ->type_name("N");

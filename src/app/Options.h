@@ -24,6 +24,9 @@ struct Options {
   // "01" to "05"; empty means the usual cohort selection.
   std::string cohort;
   bool validate = false;
+  // Publisher services: no advert of any kind; consent rules apply (to try the consent screens).
+  bool noAds = false;
+  bool gdpr = false;
   // Debug: coins added to the player's store at start-up (to try the economy quickly).
   std::optional<std::uint64_t> addCoins;
   // The scene the run starts on: "boot" (the loading screen, then the game), "game" or

@@ -17,12 +17,21 @@ void saveScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const
   target.savePng(path);
 }
 
-int runScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const std::string& path, double atSeconds,
+void saveScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const std::string& path, int width,
+                    int height, const std::string& fontPath) {
+  engine::FontLibrary fonts(engine::FontLibrary::locate(fontPath));
+  engine::OffscreenTarget target(width, height, fonts);
+  target.render(stage, renderer);
+  target.savePng(path);
+}
+
+int runScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const std::string& path, double atSeconds,
                   float frameTime, const std::string& fontPath) {
+  engine::Scene& scene = stage.scene();
   scene.input().setScreenSize(kScreenshotWidth, kScreenshotHeight);
-  HeadlessRunner(scene, frameTime).runSeconds(atSeconds);
+  HeadlessRunner(stage, frameTime).runSeconds(atSeconds);
   try {
-    saveScreenshot(scene, renderer, path, kScreenshotWidth, kScreenshotHeight, fontPath);
+    saveScreenshot(stage, renderer, path, kScreenshotWidth, kScreenshotHeight, fontPath);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tugshot: screenshot failed: %s\n", e.what());
     return 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Stage.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace app {
@@ -14,9 +15,13 @@ constexpr int kScreenshotHeight = 960;
 void saveScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const std::string& path,
                     int width = kScreenshotWidth, int height = kScreenshotHeight, const std::string& fontPath = {});
 
+// The same for a stage: its scene with the foreground over it.
+void saveScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const std::string& path,
+                    int width = kScreenshotWidth, int height = kScreenshotHeight, const std::string& fontPath = {});
+
 // Headless: runs frames of `frameTime` until `atSeconds` of frame time have passed, then saves
 // the picture. Prints what it did or what went wrong; returns the exit code (0 when saved).
-int runScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const std::string& path, double atSeconds,
+int runScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const std::string& path, double atSeconds,
                   float frameTime, const std::string& fontPath = {});
 
 }  // namespace app

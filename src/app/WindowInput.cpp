@@ -49,6 +49,9 @@ bool WindowInput::handle(const SDL_Event& e) {
     case SDL_QUIT:
       return false;
     case SDL_WINDOWEVENT:
+      // Looking away pauses the game, as a phone does when the app goes to the background.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        input_.loseFocus();
       return e.window.event != SDL_WINDOWEVENT_CLOSE;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -2,7 +2,8 @@
 // Turns a window's SDL events into the game's input: the left mouse button and the first finger
 // drive the one pointer (mouse events that SDL makes up from touches are dropped, so a tap counts
 // once), presses in the letterbox bars reach nothing, keys become lower-case names ("f", "m",
-// "escape"), the mouse wheel scrolls, typed text and backspace go to engine::TextInput. Positions
+// "escape"), losing the focus or being minimised is reported, the mouse wheel scrolls, typed
+// text and backspace go to engine::TextInput. Positions
 // become game pixels, origin bottom-left.
 #include <SDL_events.h>
 

@@ -64,7 +64,8 @@ void saveBackBuffer(SDL_Renderer* renderer, const std::string& path) {
 
 }  // namespace
 
-int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const WindowSettings& settings) {
+int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const WindowSettings& settings) {
+  engine::Scene& scene = stage.scene();
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mouse clicks must not come back as touches
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -104,7 +105,7 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
     return kExitNoFont;
   }
   engine::SdlPainter painter(sdl.renderer, *fonts);
-  WindowInput input(scene.input());
+  WindowInput input(stage.input());
   const WindowDevices devices(scene);
 
   // Text fields switch the platform's text input and place the candidate window next to them.
@@ -144,11 +145,11 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
     const double dt = static_cast<double>(frameStart - last) / frequency;
     last = frameStart;
     elapsed += dt;
-    scene.runFrame(static_cast<float>(dt));
+    stage.runFrame(static_cast<float>(dt));
 
     painter.clearAll(engine::Color{0, 0, 0, 1});
     painter.setViewport(input.letterbox().area());
-    sceneRenderer.render(scene, painter);
+    sceneRenderer.render(stage, painter);
     if (!settings.screenshotPath.empty() && elapsed >= settings.screenshotAt) {
       try {
         saveBackBuffer(sdl.renderer, settings.screenshotPath);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Scene.h"
+#include "engine/core/Stage.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace app {
@@ -31,7 +31,8 @@ constexpr int kExitScreenshotFailed = 4;
 
 // Returns when the window is closed; errors are printed to stderr. Without a display (SDL would
 // fall back to a driver that shows nothing) it says so and returns kExitNoDisplay, unless that
-// driver was asked for by SDL_VIDEODRIVER.
-int runWindow(engine::Scene& scene, engine::SceneRenderer& renderer, const WindowSettings& settings);
+// driver was asked for by SDL_VIDEODRIVER. The stage's foreground (adverts, the pause screen) runs
+// and draws over its scene.
+int runWindow(engine::Stage& stage, engine::SceneRenderer& renderer, const WindowSettings& settings);
 
 }  // namespace app

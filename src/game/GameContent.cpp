@@ -14,6 +14,9 @@
 #include "game/FlagCatalog.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
+#include "monetisation/AdvertViews.h"
+#include "monetisation/ConsentViews.h"
+#include "monetisation/HouseAdvertAnimation.h"
 #include "monetisation/KelpraManager.h"
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
@@ -22,6 +25,7 @@
 #include "ui/CameraManager.h"
 #include "ui/LoadingScreenManager.h"
 #include "ui/MenuManager.h"
+#include "ui/PauseScreen.h"
 #include "ui/SaveNotice.h"
 #include "ui/SoundManager.h"
 #include "ui/WinContinueButton.h"
@@ -45,6 +49,10 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<MagicUiDemo>("MagicUiDemo");
   types.registerType<LoadingScreenManager>("LoadingScreenManager");
   types.registerType<SaveNotice>("SaveNotice");
+  types.registerType<AdvertViews>("AdvertViews");
+  types.registerType<ConsentViews>("ConsentViews");
+  types.registerType<HouseAdvertAnimation>("HouseAdvertAnimation");
+  types.registerType<PauseScreen>("PauseScreen");
 }
 
 // How many components of `type` the nodes of `j` (a node list) hold, children included. The file
@@ -105,9 +113,12 @@ void GameContent::openScene(engine::Scene& scene, int index) {
   scenes.loadSceneNow(index);
 }
 
+void GameContent::loadForeground(engine::Scene& scene) { loader_->loadScene(scene, kForegroundScene); }
+
 void GameContent::reloadGameScene(engine::Scene& scene) { scene.system<engine::SceneManager>().loadScene("GameScene"); }
 
 void GameContent::validate() {
   for (const auto& entry : buildList()) loader_->validateScene(entry.file);
   checkGameManager();
+  loader_->validateScene(kForegroundScene);
 }

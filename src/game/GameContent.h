@@ -23,6 +23,8 @@ class GameContent {
   static constexpr int kBootIndex = 0;
   static constexpr int kGameIndex = 1;
   static constexpr int kTweenDemoIndex = 2;
+  // What is drawn over the game: the publisher services' screens and the pause screen.
+  static constexpr const char* kForegroundScene = "scenes/foreground.json";
 
   // Reads the named assets under `dataRoot` and the country flags (the system's unless other
   // folders are given); throws engine::LoadError or std::runtime_error naming the file.
@@ -34,9 +36,12 @@ class GameContent {
   // scene `index` (the game scene's managers start up as they activate).
   void openScene(engine::Scene& scene, int index);
   void loadGameScene(engine::Scene& scene) { openScene(scene, kGameIndex); }
+  // Adds the foreground's nodes to `scene`.
+  void loadForeground(engine::Scene& scene);
   // Replaces the game scene in `scene` at the end of this frame: its nodes go, fresh ones load.
   void reloadGameScene(engine::Scene& scene);
-  // Checks every scene of the build list and every template they name; throws on the first fault.
+  // Checks every scene of the build list, every template they name and the foreground; throws on
+  // the first fault.
   void validate();
 
   engine::SceneLoader& loader() { return *loader_; }

@@ -289,6 +289,14 @@ void GameManager::ReturnToMainMenuAndRestartGame() {
   RestartForGame();
 }
 
+void GameManager::AbandonMatch() {
+  stopAllSequences();  // the match start or the last-chance offer
+  gameOn = false;
+  gameFinished = false;
+  setTimeScale(1);
+  RestartForGame();
+}
+
 void GameManager::setTimeScale(float scale) {
   scene().time().setTimeScale(scale);
   scene().time().setFixedDeltaTime(prefScript->defaulFixedDeltaTime * scale);

@@ -106,6 +106,9 @@ class GameManager : public engine::Component {
   void GameWin();
   void GameLose();
   void ReturnToMainMenuAndRestartGame();
+  // Leaves the match in progress with no outcome, no payment and no advert, back to the main
+  // screen (the pause screen's way out).
+  void AbandonMatch();
   engine::Sequence ShowLastChanceRV();
   void ShowMultiRV();
   void FreezeAI();

@@ -127,3 +127,12 @@ void KelpraManager::ShowCrossPromo() { sdk().ShowCrossPromo(nullptr, nullptr); }
 void KelpraManager::HideCrossPromo() { sdk().HideCrossPromo(); }
 void KelpraManager::ShowGDPRSettings() { sdk().ShowGDPRSettings(nullptr); }
 void KelpraManager::ShowGDPRBanner() { sdk().ShowGDPRBanner(); }
+
+void KelpraManager::NeedToShowPolicyButton() {
+  // Made once and handed to the SDK at every opening of the settings menu.
+  static const std::function<void(bool)> showButton = [](bool applicable) {
+    if (GameManager::instance && GameManager::instance->menuScript)
+      GameManager::instance->menuScript->privacyPolicyButton->node().setActive(applicable);
+  };
+  sdk().RequestGdprApplicability(showButton);
+}

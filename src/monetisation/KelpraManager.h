@@ -49,5 +49,7 @@ class KelpraManager : public engine::Component {
   static void ShowCrossPromo();
   static void HideCrossPromo();
   static void ShowGDPRSettings();
+  // Shows the settings menu's privacy-policy button only where consent rules apply.
+  static void NeedToShowPolicyButton();
   static void ShowGDPRBanner();
 };

@@ -168,7 +168,10 @@ void MenuManager::OpenWinMenu() {
 
 void MenuManager::OpenLoseMenu() { showScreens(false, false, false, true, false); }
 
-void MenuManager::OpenSettingMenu() { showScreens(false, false, false, false, true); }
+void MenuManager::OpenSettingMenu() {
+  showScreens(false, false, false, false, true);
+  KelpraManager::NeedToShowPolicyButton();
+}
 
 void MenuManager::OpenLoadingPopup() {
   show(loadingPopup, true);

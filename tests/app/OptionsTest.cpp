@@ -47,6 +47,10 @@ TEST(Options, GoodCommandLinesFillTheOptions) {
          EXPECT_TRUE(o.validate);
        }},
       {{"--frames=7"}, [](const Options& o) { EXPECT_EQ(o.frames, 7u); }},
+      {{"--no-ads", "--gdpr"}, [](const Options& o) {
+         EXPECT_TRUE(o.noAds);
+         EXPECT_TRUE(o.gdpr);
+       }},
   };
   for (const GoodLine& c : cases) {
     std::string line;

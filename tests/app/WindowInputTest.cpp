@@ -174,3 +174,24 @@ TEST(WindowInput, KeysQuitAndTypedTextReachTheirListeners) {
   quit.type = SDL_QUIT;
   EXPECT_FALSE(w.win.handle(quit));
 }
+
+TEST(WindowInput, LosingTheFocusOrBeingMinimisedIsReportedForOneFrame) {
+  for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    Window w;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    EXPECT_TRUE(w.win.handle(e)) << "keeps running";
+    w.frame();
+    EXPECT_TRUE(w.input.focusLost());
+    w.frame();
+    EXPECT_FALSE(w.input.focusLost());
+  }
+  Window w;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  w.win.handle(e);
+  w.frame();
+  EXPECT_FALSE(w.input.focusLost());
+}

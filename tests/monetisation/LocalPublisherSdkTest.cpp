@@ -40,7 +40,7 @@ TEST(LocalPublisherSdk, WritesOneJsonLinePerAnalyticsEvent) {
   EXPECT_TRUE(events[1]["eventProperties"].is_null());
 }
 
-TEST(LocalPublisherSdk, HasNoVideosAndCompletesInterstitialsAtOnce) {
+TEST(LocalPublisherSdk, WithoutAdvertScreensHasNoVideosAndCompletesInterstitialsAtOnce) {
   support::ScratchDir dir;
   LocalPublisherSdk sdk({}, dir.path());
   EXPECT_FALSE(sdk.IsRewardedVideoAvailable());
@@ -69,6 +69,10 @@ TEST(LocalSdkSettings, LoadsAndRejectsBrokenFiles) {
       {R"({"analyticsFile": "../outside.jsonl"})", "analyticsFile: expected a plain file name"},
       {R"({"gdprApplicable": "yes"})", "gdprApplicable: expected true or false"},
       {R"({"colour": "red"})", "colour: unknown setting"},
+      {R"({"rewardedFillRate": 1.5})", "rewardedFillRate: expected a number from 0 to 1"},
+      {R"({"rewardedSeconds": 0})", "rewardedSeconds: expected a number of seconds above 0"},
+      {R"({"interstitialConditions": {"gamesBetween": -2}})", "interstitialConditions.gamesBetween: expected a whole number"},
+      {R"({"interstitialConditions": {"games": 2}})", "interstitialConditions.games: unknown rule"},
   };
   for (const Case& c : cases) {
     try {

@@ -12,7 +12,7 @@
 namespace support {
 
 void GamePicture::take(const std::string& name) {
-  target_.render(world_.scene(), renderer_);
+  target_.render(world_.world().stage(), renderer_);
   if (const char* dir = std::getenv("TUGSHOT_PICTURES")) target_.savePng(std::string(dir) + "/" + name + ".png");
 }
 

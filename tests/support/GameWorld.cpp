@@ -18,22 +18,42 @@ namespace support {
 std::string dataRoot() { return std::string(TUGSHOT_SOURCE_DIR) + "/data"; }
 
 GameWorld::GameWorld(const StoreSetup& prepareStore, const SdkSetup& prepareSdk, std::uint64_t seed)
+    : GameWorld(prepareStore, prepareSdk, seed, nullptr) {}
+
+std::unique_ptr<GameWorld> GameWorld::withLocalSdk(const monetisation::LocalSdkSettings& settings,
+                                                   const StoreSetup& prepareStore,
+                                                   const std::filesystem::path& analyticsDir) {
+  return std::unique_ptr<GameWorld>(
+      new GameWorld(prepareStore, {}, 1, std::make_shared<monetisation::LocalPublisherSdk>(settings, analyticsDir)));
+}
+
+GameWorld::GameWorld(const StoreSetup& prepareStore, const SdkSetup& prepareSdk, std::uint64_t seed,
+                     std::shared_ptr<monetisation::LocalPublisherSdk> localSdk)
     : store_(std::make_shared<engine::MemoryStore>()),
       sdk_(std::make_shared<FakePublisherSdk>()),
+      localSdk_(std::move(localSdk)),
       world_(TestWorld::Config{.sceneName = "GameScene", .frameTime = 1.0 / 60.0, .seed = seed,
                                .screenWidth = 1080, .screenHeight = 1920}) {
   if (prepareStore) prepareStore(*store_);
   if (prepareSdk) prepareSdk(*sdk_);
   world_.scene().setStore(store_);
-  KelpraManager::setSdk(sdk_);
+  world_.foreground().setStore(store_);
   // One content per process would do, but each world builds its own to stay independent.
   content_ = std::make_unique<GameContent>(dataRoot());
+  content_->loadForeground(world_.foreground());
+  if (localSdk_) {
+    localSdk_->attach(world_.foreground());
+    KelpraManager::setSdk(localSdk_);
+  } else {
+    KelpraManager::setSdk(sdk_);
+  }
   content_->loadGameScene(world_.scene());
   KelpraManager::setSceneReloader([this] { content_->reloadGameScene(world_.scene()); });
 }
 
 GameWorld::~GameWorld() {
   KelpraManager::setSceneReloader(nullptr);
+  if (localSdk_) localSdk_->detach();
   KelpraManager::setSdk(nullptr);
 }
 
@@ -47,9 +67,20 @@ engine::Node& GameWorld::node(const std::string& path) {
   return *n;
 }
 
-engine::Vec2 GameWorld::screenCentre(const std::string& path) {
-  auto* rect = node(path).getComponent<engine::RectTransform>();
-  EXPECT_NE(rect, nullptr) << path << " has no rect transform";
+engine::Node& GameWorld::foregroundNode(const std::string& path) {
+  engine::Node* n = foreground().find(path);
+  if (!n) throw std::runtime_error("no foreground node at " + path);
+  return *n;
+}
+
+void GameWorld::tapForeground(const std::string& path) { world_.tap(centreOf(foregroundNode(path))); }
+
+engine::Vec2 GameWorld::screenCentre(const std::string& path) { return centreOf(node(path)); }
+
+engine::Vec2 GameWorld::centreOf(engine::Node& n) {
+  auto* rect = n.getComponent<engine::RectTransform>();
+  EXPECT_NE(rect, nullptr) << n.name() << " has no rect transform";
+  if (!rect) return {0, 0};
   engine::Vec2 sum{0, 0};
   for (engine::Vec2 corner : rect->canvasCorners()) sum += corner;
   // The test screen is the reference resolution, so canvas units are pixels.

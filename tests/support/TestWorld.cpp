@@ -9,14 +9,16 @@ TestWorld::TestWorld(Config config)
       seed_(config.seed),
       audio_(std::make_shared<engine::SilentAudio>()),
       haptics_(std::make_shared<engine::RecordingHaptics>()),
-      scene_(std::make_unique<engine::Scene>(config.sceneName)) {
+      scene_(std::make_unique<engine::Scene>(config.sceneName)),
+      foreground_(std::make_unique<engine::Scene>("Foreground")),
+      stage_(std::make_unique<engine::Stage>(*scene_, *foreground_)) {
   scene_->setAudio(audio_);
   scene_->setHaptics(haptics_);
   scene_->input().setScreenSize(config.screenWidth, config.screenHeight);
   engine::Random::shared().seed(static_cast<std::uint32_t>(config.seed));
 }
 
-void TestWorld::stepFrames(std::uint64_t frames) { app::HeadlessRunner(*scene_, frameTime_).runFrames(frames); }
+void TestWorld::stepFrames(std::uint64_t frames) { app::HeadlessRunner(*stage_, frameTime_).runFrames(frames); }
 
 void TestWorld::stepSeconds(double seconds) { stepFrames(app::HeadlessRunner::framesFor(seconds, frameTime_)); }
 

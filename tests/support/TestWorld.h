@@ -1,7 +1,8 @@
 #pragma once
 // A scene for tests: run headless on a fixed frame time, with a seeded random source, a silent
 // audio device, recording haptics, and helpers that play the user (pointer and keys) frame by
-// frame. Each helper that feeds input runs the frame that sees it.
+// frame. Each helper that feeds input runs the frame that sees it. The scene runs on a stage with
+// a foreground scene over it (empty unless a test loads one), as in the program.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SilentAudio.h"
+#include "engine/core/Stage.h"
 #include "engine/haptics/RecordingHaptics.h"
 
 namespace support {
@@ -28,6 +30,8 @@ class TestWorld {
   explicit TestWorld(Config config);
 
   engine::Scene& scene() { return *scene_; }
+  engine::Scene& foreground() { return *foreground_; }
+  engine::Stage& stage() { return *stage_; }
   engine::Input& input() { return scene_->input(); }
   engine::Time& time() { return scene_->time(); }
   engine::SilentAudio& audio() { return *audio_; }
@@ -64,6 +68,8 @@ class TestWorld {
   std::shared_ptr<engine::SilentAudio> audio_;
   std::shared_ptr<engine::RecordingHaptics> haptics_;
   std::unique_ptr<engine::Scene> scene_;
+  std::unique_ptr<engine::Scene> foreground_;
+  std::unique_ptr<engine::Stage> stage_;
   engine::Vec2 pointer_{0, 0};
 };
 

@@ -15,6 +15,22 @@ void Input::setScreenSize(int width, int height) {
   screenHeight_ = height;
 }
 
+void Input::forwardTo(Input& other) const {
+  other.pending_.insert(other.pending_.end(), pending_.begin(), pending_.end());
+  other.pendingKeys_.insert(other.pendingKeys_.end(), pendingKeys_.begin(), pendingKeys_.end());
+  other.pendingWheel_ += pendingWheel_;
+  other.pendingFocusLost_ = other.pendingFocusLost_ || pendingFocusLost_;
+  other.setScreenSize(screenWidth_, screenHeight_);
+}
+
+void Input::dropPending() {
+  pending_.clear();
+  pendingKeys_.clear();
+  pendingWheel_ = {0, 0};
+  pendingFocusLost_ = false;
+  down_ = false;
+}
+
 bool Input::keyPressed(const std::string& key) const {
   return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
@@ -36,6 +52,8 @@ void Input::beginFrame() {
   pendingWheel_ = {0, 0};
   // A press and release within one frame still counts as held for that frame.
   held_ = down_ || (pressed_ && released_);
+  focusLost_ = pendingFocusLost_;
+  pendingFocusLost_ = false;
   keys_ = std::move(pendingKeys_);
   pendingKeys_.clear();
 }

@@ -20,6 +20,14 @@ class Input {
   // Keys by name, lower case: "f", "m", "escape", "space".
   void keyDown(std::string key);
   void setScreenSize(int width, int height);
+  // The window lost the focus or was minimised.
+  void loseFocus() { pendingFocusLost_ = true; }
+  // Copies what was fed since the last frame, and the screen size, to `other` (a foreground
+  // scene that sees every event the scene under it is fed).
+  void forwardTo(Input& other) const;
+  // Forgets what was fed since the last frame and lets go of a held pointer without a release:
+  // for a scene that does not run this frame, so nothing piles up for its next one.
+  void dropPending();
 
   // Reading, for the current frame.
   bool pointerPressed() const { return pressed_; }
@@ -28,6 +36,7 @@ class Input {
   Vec2 pointerPosition() const { return position_; }
   Vec2 wheelDelta() const { return wheel_; }
   bool keyPressed(const std::string& key) const;
+  bool focusLost() const { return focusLost_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
 
@@ -45,6 +54,7 @@ class Input {
   std::vector<std::string> keys_;
   bool pressed_ = false, held_ = false, released_ = false;
   bool down_ = false;  // state after the events fed so far
+  bool pendingFocusLost_ = false, focusLost_ = false;
   Vec2 position_{0, 0};
   Vec2 pendingWheel_{0, 0}, wheel_{0, 0};
   int screenWidth_ = 1080, screenHeight_ = 1920;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AudioClip.h"
+#include "engine/core/ScreenCover.h"
 #include "engine/data/AssetRegistry.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -30,6 +31,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
   // references and messages name it.
   registry.registerType<RectTransform>("RectTransform");
   registry.registerType<Canvas>("Canvas");
+  registry.registerType<ScreenCover>("ScreenCover");
   registry.registerType<EventSystem>("EventSystem");
   registry.registerType<Image>("Image");
   registry.registerType<Text>("Text");

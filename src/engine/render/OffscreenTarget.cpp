@@ -38,6 +38,12 @@ void OffscreenTarget::render(Scene& scene, SceneRenderer& renderer) {
   SDL_RenderPresent(renderer_);
 }
 
+void OffscreenTarget::render(Stage& stage, SceneRenderer& renderer) {
+  painter_->clearAll(Color{0, 0, 0, 1});
+  renderer.render(stage, *painter_);
+  SDL_RenderPresent(renderer_);
+}
+
 Color OffscreenTarget::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color{0, 0, 0, 0};
   const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;

@@ -13,6 +13,7 @@ namespace engine {
 
 class FontLibrary;
 class Scene;
+class Stage;
 class SceneRenderer;
 
 class OffscreenTarget {
@@ -29,6 +30,8 @@ class OffscreenTarget {
 
   // Draws one frame of the scene into the picture.
   void render(Scene& scene, SceneRenderer& renderer);
+  // Draws one frame of the stage: its scene and its foreground over it.
+  void render(Stage& stage, SceneRenderer& renderer);
   // The colour at a pixel, top-left origin.
   Color pixel(int x, int y) const;
   // Writes the picture as PNG; throws naming the file on failure.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Stage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Shapes.h"
@@ -53,7 +54,16 @@ void SceneRenderer::render(Scene& scene, Painter& painter) {
   } else {
     shapes::rect(painter, {0, 0, size.x, size.y}, Color{0, 0, 0, 1});
   }
+  drawOverlays(scene, painter);
+  for (const Entry& e : hooks_) e.hook(painter);
+}
 
+void SceneRenderer::render(Stage& stage, Painter& painter) {
+  render(stage.scene(), painter);
+  drawOverlays(stage.foreground(), painter);
+}
+
+void SceneRenderer::drawOverlays(Scene& scene, Painter& painter) {
   std::vector<Component*> components;
   scene.root().getComponentsInChildren(components);
   std::vector<Overlay*> overlays;
@@ -62,7 +72,6 @@ void SceneRenderer::render(Scene& scene, Painter& painter) {
   std::stable_sort(overlays.begin(), overlays.end(),
                    [](const Overlay* a, const Overlay* b) { return a->overlayOrder() < b->overlayOrder(); });
   for (Overlay* o : overlays) o->drawOverlay(painter);
-  for (const Entry& e : hooks_) e.hook(painter);
 }
 
 }  // namespace engine

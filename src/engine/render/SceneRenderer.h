@@ -11,6 +11,7 @@ namespace engine {
 
 class Camera;
 class Scene;
+class Stage;
 
 class SceneRenderer {
  public:
@@ -20,6 +21,8 @@ class SceneRenderer {
   void removeOverlay(int id);
 
   void render(Scene& scene, Painter& painter);
+  // The stage's scene, then its foreground's overlays over it (no background of its own).
+  void render(Stage& stage, Painter& painter);
 
   // The first active, enabled camera in the scene, in hierarchy order; null when there is none.
   static Camera* findCamera(Scene& scene);
@@ -27,6 +30,8 @@ class SceneRenderer {
   int lastDrawCount() const { return lastDrawCount_; }
 
  private:
+  void drawOverlays(Scene& scene, Painter& painter);
+
   struct Entry {
     int id;
     Hook hook;
