@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/ReplayPlayer.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
 
@@ -23,6 +24,18 @@ int prepareDataDir(const Options& options) {
                  ec ? ec.message().c_str() : "a file of that name is in the way");
     return 1;
   }
+  return 0;
+}
+
+// --replay: plays the recording headless as fast as it goes and checks every checkpoint.
+int runReplay(GameSession& session, const Options& options) {
+  ReplayPlayer player(session.scene(), *session.replay(), session.replayingSdk());
+  player.run();
+  if (const auto& desync = player.desync()) {
+    std::fprintf(stderr, "tugshot: %s: %s\n", options.replay.c_str(), desync->c_str());
+    return 1;
+  }
+  std::printf("tugshot: replay matches (%d checkpoints)\n", player.checkpointsMatched());
   return 0;
 }
 
@@ -46,8 +59,11 @@ int run(int argc, char** argv) {
       return 0;
     }
     GameSession session(options);
+    if (!options.replay.empty()) return runReplay(session, options);
+    auto runFrame = [&session](float dt) { session.runFrame(dt); };
     if (!options.headless) {
       WindowSettings window;
+      window.runFrame = runFrame;
       window.screenshotPath = options.screenshot;
       if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
       return runWindow(session.scene(), session.renderer(), window);
@@ -55,7 +71,7 @@ int run(int argc, char** argv) {
     if (!options.screenshot.empty())
       return runScreenshot(session.scene(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
                            static_cast<float>(options.frameTime));
-    const int rc = runHeadless(session.scene(), options);
+    const int rc = runHeadless(session.scene(), options, runFrame);
     std::printf("tugshot: %s\n", session.summary().c_str());
     return rc;
   } catch (const std::exception& e) {

@@ -3,11 +3,18 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/AutoPlayer.h"
+#include "app/DataFingerprint.h"
+#include "app/RecordingSdk.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayingSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryStore.h"
 #include "engine/core/Random.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameContent.h"
@@ -58,20 +65,63 @@ void GameSession::validate(const std::filesystem::path& dataRoot) {
 
 GameSession::GameSession(const Options& options) {
   const std::filesystem::path dataRoot = findDataRoot();
-  const std::filesystem::path saves = savesFolder(options);
-  if (options.seed) engine::Random::shared().seed(static_cast<std::uint32_t>(*options.seed));
-
-  monetisation::LocalSdkSettings sdk = monetisation::LocalSdkSettings::load(dataRoot / "sdk.json");
-  if (!options.cohort.empty()) sdk.cohort = options.cohort;
-  KelpraManager::setSdk(std::make_shared<monetisation::LocalPublisherSdk>(sdk, saves));
+  std::shared_ptr<engine::KeyValueStore> store;
+  std::optional<std::uint64_t> addCoins = options.addCoins;
+  if (!options.replay.empty()) {
+    // Everything the run depended on comes from the replay; the player's saves stay untouched.
+    replay_ = std::make_unique<ReplayFile>(ReplayFile::load(options.replay));
+    if (replay_->version != kVersion)
+      throw ReplayError(options.replay + ": recorded by tugshot " + replay_->version + ", this is " + kVersion +
+                        "; it can only be replayed by that version");
+    if (const std::string hash = DataFingerprint::of(dataRoot); replay_->dataHash != hash)
+      throw ReplayError(options.replay + ": recorded with other data files (fingerprint " + replay_->dataHash +
+                        ", these are " + hash + " in " + dataRoot.string() + ")");
+    auto memory = std::make_shared<engine::MemoryStore>();
+    for (const auto& entry : replay_->store) {
+      if (const int* i = std::get_if<int>(&entry.value)) memory->setInt(entry.key, *i);
+      else memory->setString(entry.key, std::get<std::string>(entry.value));
+    }
+    store = std::move(memory);
+    engine::Random::shared().seed(replay_->seed);
+    addCoins = replay_->addCoins;
+    auto sdk = std::make_shared<ReplayingSdk>(*replay_);
+    replayingSdk_ = sdk.get();
+    KelpraManager::setSdk(std::move(sdk));
+  } else {
+    const std::filesystem::path saves = savesFolder(options);
+    monetisation::LocalSdkSettings settings = monetisation::LocalSdkSettings::load(dataRoot / "sdk.json");
+    if (!options.cohort.empty()) settings.cohort = options.cohort;
+    std::shared_ptr<monetisation::PublisherSdk> sdk = std::make_shared<monetisation::LocalPublisherSdk>(settings, saves);
+    std::shared_ptr<engine::SqliteStore> sqlite = engine::SqliteStore::openInFolder(saves.string());
+    const std::filesystem::path recordTo =
+        !options.record.empty() ? std::filesystem::path(options.record) : options.headless ? "" : saves / kLastRunFile;
+    // A recorded run needs a seed it can name.
+    std::optional<std::uint64_t> seed = options.seed;
+    if (!seed && !recordTo.empty()) seed = std::random_device{}();
+    if (seed) engine::Random::shared().seed(static_cast<std::uint32_t>(*seed));
+    if (!recordTo.empty()) {
+      ReplayFile header;
+      header.version = kVersion;
+      header.dataHash = DataFingerprint::of(dataRoot);
+      header.seed = static_cast<std::uint32_t>(*seed);
+      header.cohort = settings.cohort;
+      header.frameTime = static_cast<float>(options.frameTime);
+      header.addCoins = options.addCoins;
+      header.store = sqlite->entries();
+      recorder_ = std::make_unique<ReplayRecorder>(recordTo, header);
+      sdk = std::make_shared<RecordingSdk>(std::move(sdk), *recorder_);
+    }
+    KelpraManager::setSdk(std::move(sdk));
+    store = std::move(sqlite);
+  }
 
   content_ = std::make_unique<GameContent>(dataRoot);
   scene_ = std::make_unique<engine::Scene>("GameScene");
-  scene_->setStore(engine::SqliteStore::openInFolder(saves.string()));
+  scene_->setStore(std::move(store));
   content_->loadGameScene(*scene_);
   // The debug cohort buttons restart the game scene with the stored cohort.
   KelpraManager::setSceneReloader([this] { content_->reloadGameScene(*scene_); });
-  if (options.addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
+  if (addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*addCoins));
   if (options.autoplay)
     bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)));
 }
@@ -80,6 +130,13 @@ GameSession::~GameSession() {
   KelpraManager::setSceneReloader(nullptr);
   scene_.reset();
   KelpraManager::setSdk(nullptr);
+  if (recorder_) recorder_->finish();
+}
+
+void GameSession::runFrame(float realSeconds) {
+  if (recorder_) recorder_->beforeFrame(*scene_, realSeconds);
+  scene_->runFrame(realSeconds);
+  if (recorder_) recorder_->afterFrame(*scene_);
 }
 
 std::string GameSession::summary() const {

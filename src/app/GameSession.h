@@ -16,6 +16,10 @@ class GameContent;
 
 namespace app {
 
+class ReplayFile;
+class ReplayRecorder;
+class ReplayingSdk;
+
 class GameSession {
  public:
   // Throws std::runtime_error (or engine::LoadError) with a message naming what is wrong.
@@ -33,7 +37,21 @@ class GameSession {
   // Checks every data file; throws on the first fault.
   static void validate(const std::filesystem::path& dataRoot);
 
+  // Replays. A window run records itself to this file in the saves folder unless told otherwise.
+  static constexpr const char* kLastRunFile = "last-run.replay";
+  static constexpr const char* kVersion = TUGSHOT_VERSION;
+  // Runs one frame, recording it when this run is recorded.
+  void runFrame(float realSeconds);
+  ReplayRecorder* recorder() { return recorder_.get(); }
+  // With --replay: the replay this session was set up from and the services that play it.
+  const ReplayFile* replay() const { return replay_.get(); }
+  ReplayingSdk* replayingSdk() { return replayingSdk_; }
+
  private:
+  // Declared first, so that they outlive the scene and the services that use them.
+  std::unique_ptr<ReplayFile> replay_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  ReplayingSdk* replayingSdk_ = nullptr;
   std::unique_ptr<GameContent> content_;
   engine::SceneRenderer renderer_;
   std::unique_ptr<engine::Scene> scene_;

@@ -9,7 +9,8 @@ namespace app {
 void HeadlessRunner::runFrames(std::uint64_t frames) {
   const auto dt = static_cast<float>(frameTime_);
   for (std::uint64_t i = 0; i < frames; ++i) {
-    scene_.runFrame(dt);
+    if (runFrame_) runFrame_(dt);
+    else scene_.runFrame(dt);
     ++framesRun_;
   }
 }
@@ -30,8 +31,8 @@ std::uint64_t HeadlessRunner::framesFor(double seconds, double frameTime) {
   return frames >= most ? static_cast<std::uint64_t>(most) : static_cast<std::uint64_t>(frames);
 }
 
-int runHeadless(engine::Scene& scene, const Options& options) {
-  HeadlessRunner runner(scene, options.frameTime);
+int runHeadless(engine::Scene& scene, const Options& options, HeadlessRunner::FrameRunner runFrame) {
+  HeadlessRunner runner(scene, options.frameTime, std::move(runFrame));
   runner.run(options);
   std::printf("tugshot: ran %llu frames headless (%.3f s of frame time)\n",
               static_cast<unsigned long long>(runner.framesRun()),

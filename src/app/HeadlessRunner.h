@@ -2,6 +2,7 @@
 // Runs a scene on a fixed frame time with no window and no audio device, as fast as the machine
 // allows: for tests, autoplay, balance runs and benchmarks.
 #include <cstdint>
+#include <functional>
 
 #include "app/Options.h"
 #include "engine/core/Scene.h"
@@ -13,8 +14,10 @@ class HeadlessRunner {
   // Frames without a length given run this long.
   static constexpr std::uint64_t defaultFrames = 60;
 
-  explicit HeadlessRunner(engine::Scene& scene, double frameTime = 1.0 / 60.0)
-      : scene_(scene), frameTime_(frameTime) {}
+  // `runFrame`, when given, runs each frame in place of the scene's own (to record it, say).
+  using FrameRunner = std::function<void(float realSeconds)>;
+  explicit HeadlessRunner(engine::Scene& scene, double frameTime = 1.0 / 60.0, FrameRunner runFrame = {})
+      : scene_(scene), frameTime_(frameTime), runFrame_(std::move(runFrame)) {}
 
   void runFrames(std::uint64_t frames);
   // Runs the fewest frames whose frame times add up to `seconds` (real frame time: the scene
@@ -30,11 +33,12 @@ class HeadlessRunner {
  private:
   engine::Scene& scene_;
   double frameTime_;
+  FrameRunner runFrame_;
   std::uint64_t framesRun_ = 0;
 };
 
 // The program's headless mode: runs the scene as the options ask and prints what ran.
 // Returns the exit code.
-int runHeadless(engine::Scene& scene, const Options& options);
+int runHeadless(engine::Scene& scene, const Options& options, HeadlessRunner::FrameRunner runFrame = {});
 
 }  // namespace app

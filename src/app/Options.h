@@ -26,6 +26,11 @@ struct Options {
   bool validate = false;
   // Debug: coins added to the player's store at start-up (to try the economy quickly).
   std::optional<std::uint64_t> addCoins;
+  // Replays: write this run to `record`; play `replay` back headless and check it, or in a
+  // window with `watch`.
+  std::string record;
+  std::string replay;
+  bool watch = false;
 };
 
 // A parsed command line: either options to run with, or a message to print and an exit code

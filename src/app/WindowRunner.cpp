@@ -135,7 +135,8 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
     const double dt = static_cast<double>(frameStart - last) / frequency;
     last = frameStart;
     elapsed += dt;
-    scene.runFrame(static_cast<float>(dt));
+    if (settings.runFrame) settings.runFrame(static_cast<float>(dt));
+    else scene.runFrame(static_cast<float>(dt));
 
     painter.clearAll(engine::Color{0, 0, 0, 1});
     painter.setViewport(input.letterbox().area());

@@ -3,6 +3,7 @@
 // full resolution, paced by Time::targetFrameRate (or the display's refresh when it is -1).
 // While it runs the scene plays on the sound card (silent when there is none) and impacts rumble
 // a game controller; afterwards the scene is back on a silent device and no haptics.
+#include <functional>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -17,6 +18,8 @@ struct WindowSettings {
   // When set, the frame shown at `screenshotAt` seconds is saved as PNG and the window closes.
   std::string screenshotPath;
   double screenshotAt = 1.0;
+  // Runs each frame in place of the scene's own (to record it, say).
+  std::function<void(float realSeconds)> runFrame;
 };
 
 // Exit codes of runWindow besides 0.

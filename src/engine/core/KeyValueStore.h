@@ -6,6 +6,8 @@
 // embedded NULs included. Every set is kept at once; there is no flush.
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +25,13 @@ class KeyValueStore {
   virtual bool hasKey(std::string_view key) const = 0;
   // Removing an absent key does nothing.
   virtual void deleteKey(std::string_view key) = 0;
+
+  // Every key with its value, in key order (to save or restore the whole store).
+  struct Entry {
+    std::string key;
+    std::variant<int, std::string> value;
+  };
+  virtual std::vector<Entry> entries() const = 0;
 
  protected:
   KeyValueStore() = default;

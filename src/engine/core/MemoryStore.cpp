@@ -31,4 +31,10 @@ void MemoryStore::deleteKey(std::string_view key) {
   if (found != values_.end()) values_.erase(found);
 }
 
+std::vector<KeyValueStore::Entry> MemoryStore::entries() const {
+  std::vector<Entry> all;
+  for (const auto& [key, value] : values_) all.push_back({key, value});
+  return all;
+}
+
 }  // namespace engine

@@ -38,6 +38,7 @@ class SqliteStore final : public KeyValueStore {
   void setString(std::string_view key, std::string_view value) override;
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
+  std::vector<Entry> entries() const override;
 
   const std::filesystem::path& file() const { return file_; }
   // False when running on the in-memory fallback: nothing set this run reaches the disk.
