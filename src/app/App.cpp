@@ -8,6 +8,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/ReplayPlayer.h"
+#include "app/ReplayWatcher.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
 
@@ -58,6 +59,7 @@ int run(int argc, char** argv) {
       std::printf("tugshot: the data files are valid\n");
       return 0;
     }
+    if (options.watch) return ReplayWatcher(options).run();
     GameSession session(options);
     if (!options.replay.empty()) return runReplay(session, options);
     auto runFrame = [&session](float dt) { session.runFrame(dt); };

@@ -12,7 +12,8 @@ namespace app {
 
 std::string DataFingerprint::of(const std::filesystem::path& dataRoot) {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataRoot))
+  constexpr auto follow = std::filesystem::directory_options::follow_directory_symlink;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataRoot, follow))
     if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(dataRoot).generic_string());
   std::sort(files.begin(), files.end());
   Fnv1a hash;

@@ -1,6 +1,7 @@
 #include "app/ReplayFile.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -73,18 +74,29 @@ std::string ReplayFile::number(float value) {
 
 std::optional<float> ReplayFile::readFloat(std::string_view text) { return readWhole<float>(text); }
 
+// Lines are built by appending: g++ 12 warns falsely on short literals joined to strings.
 std::string ReplayFile::headerText() const {
   std::string text(kMagic);
-  text += "\nversion " + escape(version) + "\ndata " + escape(dataHash) + "\nseed " + std::to_string(seed) +
-          "\ncohort " + escape(cohort) + "\nframe-time " + number(frameTime) + "\n";
-  if (addCoins) text += "add-coins " + std::to_string(*addCoins) + "\n";
+  auto line = [&text](std::initializer_list<std::string_view> words) {
+    text += '\n';
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (i > 0) text += ' ';
+      text += words.begin()[i];
+    }
+  };
+  line({"version", escape(version)});
+  line({"data", escape(dataHash)});
+  line({"seed", std::to_string(seed)});
+  line({"cohort", escape(cohort)});
+  line({"frame-time", number(frameTime)});
+  if (addCoins) line({"add-coins", std::to_string(*addCoins)});
   for (const auto& entry : store) {
-    if (const int* i = std::get_if<int>(&entry.value))
-      text += "store i " + escape(entry.key) + " " + std::to_string(*i) + "\n";
-    else
-      text += "store s " + escape(entry.key) + " " + escape(std::get<std::string>(entry.value)) + "\n";
+    if (const int* i = std::get_if<int>(&entry.value)) line({"store", "i", escape(entry.key), std::to_string(*i)});
+    else line({"store", "s", escape(entry.key), escape(std::get<std::string>(entry.value))});
   }
-  return text + "begin\n";
+  line({"begin"});
+  text += '\n';
+  return text;
 }
 
 std::string ReplayFile::frameLine(const ReplayFrame& frame) {
@@ -98,17 +110,34 @@ std::string ReplayFile::frameLine(const ReplayFrame& frame) {
       line += escape(e.fields[i]);
     }
   }
-  return line + "\n";
+  line += '\n';
+  return line;
 }
 
 std::string ReplayFile::checkpointLine(const ReplayCheckpoint& checkpoint) {
-  std::string line = "h " + std::to_string(checkpoint.second) + " " + std::to_string(checkpoint.frame);
-  for (const auto& [name, value] : checkpoint.fields) line += " " + escape(name) + "=" + escape(value);
-  return line + "\n";
+  std::string line = "h";
+  line += ' ';
+  line += std::to_string(checkpoint.second);
+  line += ' ';
+  line += std::to_string(checkpoint.frame);
+  for (const auto& [name, value] : checkpoint.fields) {
+    line += ' ';
+    line += escape(name);
+    line += '=';
+    line += escape(value);
+  }
+  line += '\n';
+  return line;
 }
 
 std::string ReplayFile::endLine(std::uint64_t frameCount, std::uint64_t checksum) {
-  return "end " + std::to_string(frameCount) + " " + Fnv1a::hex(checksum) + "\n";
+  std::string line = "end";
+  line += ' ';
+  line += std::to_string(frameCount);
+  line += ' ';
+  line += Fnv1a::hex(checksum);
+  line += '\n';
+  return line;
 }
 
 ReplayFile ReplayFile::load(const std::filesystem::path& file) {

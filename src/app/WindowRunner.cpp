@@ -96,8 +96,10 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
     return kExitNoFont;
   }
   engine::SdlPainter painter(sdl.renderer, *fonts);
-  WindowInput input(scene.input());
-  const WindowDevices devices(scene);
+  WindowInput input(settings.controls ? *settings.controls : scene.input());
+  auto shown = [&]() -> engine::Scene& { return settings.shownScene ? settings.shownScene() : scene; };
+  std::optional<WindowDevices> devices;
+  if (!settings.shownScene) devices.emplace(scene);
 
   // Text fields switch the platform's text input and place the candidate window next to them.
   engine::TextInput::shared().setBackend([&](bool on, engine::Rect area) {
@@ -140,7 +142,7 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
 
     painter.clearAll(engine::Color{0, 0, 0, 1});
     painter.setViewport(input.letterbox().area());
-    sceneRenderer.render(scene, painter);
+    sceneRenderer.render(shown(), painter);
     if (!settings.screenshotPath.empty() && elapsed >= settings.screenshotAt) {
       try {
         saveBackBuffer(sdl.renderer, settings.screenshotPath);
@@ -154,7 +156,7 @@ int runWindow(engine::Scene& scene, engine::SceneRenderer& sceneRenderer, const 
     SDL_RenderPresent(sdl.renderer);
 
     // Pacing: the display's refresh when no rate is asked for, else our own wait.
-    const int target = scene.time().targetFrameRate();
+    const int target = shown().time().targetFrameRate();
     const int wantVsync = target <= 0 ? 1 : 0;
     if (wantVsync != vsync) {
       SDL_RenderSetVSync(sdl.renderer, wantVsync);

@@ -20,6 +20,10 @@ struct WindowSettings {
   double screenshotAt = 1.0;
   // Runs each frame in place of the scene's own (to record it, say).
   std::function<void(float realSeconds)> runFrame;
+  // Watching a replay: the scene to show (a seek back starts a new one), silent; the window's
+  // input goes to `controls` instead of the scene.
+  std::function<engine::Scene&()> shownScene;
+  engine::Input* controls = nullptr;
 };
 
 // Exit codes of runWindow besides 0.

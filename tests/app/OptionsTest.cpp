@@ -47,6 +47,12 @@ TEST(Options, GoodCommandLinesFillTheOptions) {
          EXPECT_TRUE(o.validate);
        }},
       {{"--frames=7"}, [](const Options& o) { EXPECT_EQ(o.frames, 7u); }},
+      // Replays.
+      {{"--headless", "--record", "run.replay"}, [](const Options& o) { EXPECT_EQ(o.record, "run.replay"); }},
+      {{"--replay", "run.replay", "--watch"}, [](const Options& o) {
+         EXPECT_EQ(o.replay, "run.replay");
+         EXPECT_TRUE(o.watch);
+       }},
   };
   for (const GoodLine& c : cases) {
     std::string line;
@@ -80,6 +86,12 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheFault) {
       {{"--data-dir", ""}, "--data-dir: expected a path, got an empty one"},
       {{"--bogus"}, "--bogus"},
       {{"stray"}, "stray"},
+      // Replays take their seed, cohort, store and input from the file.
+      {{"--watch"}, "--watch requires --replay"},
+      {{"--replay", "a.replay", "--seed", "3"}, "--seed excludes --replay"},
+      {{"--replay", "a.replay", "--autoplay"}, "--autoplay excludes --replay"},
+      {{"--replay", "a.replay", "--record", "b.replay"}, "--record excludes --replay"},
+      {{"--record", ""}, "--record: expected a path, got an empty one"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
