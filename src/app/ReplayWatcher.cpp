@@ -93,6 +93,8 @@ int ReplayWatcher::run() {
   window.runFrame = [this](float dt) { frame(dt); };
   window.shownScene = [this]() -> engine::Scene& { return session_->scene(); };
   window.controls = &controls_;
+  window.screenshotPath = options_.screenshot;
+  if (options_.screenshotAt) window.screenshotAt = *options_.screenshotAt;
   return runWindow(session_->scene(), renderer_, window);
 }
 

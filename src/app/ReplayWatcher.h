@@ -31,6 +31,8 @@ class ReplayWatcher {
   int lastSecond() const { return lastSecond_; }
   bool paused() const { return paused_; }
   void seek(double second);
+  // Where the window's keys and pointer go.
+  engine::Input& controls() { return controls_; }
 
  private:
   void restart();
