@@ -108,8 +108,13 @@ GameSession::GameSession(const Options& options) {
       header.frameTime = static_cast<float>(options.frameTime);
       header.addCoins = options.addCoins;
       header.store = sqlite->entries();
-      recorder_ = std::make_unique<ReplayRecorder>(recordTo, header);
-      sdk = std::make_shared<RecordingSdk>(std::move(sdk), *recorder_);
+      try {
+        recorder_ = std::make_unique<ReplayRecorder>(recordTo, header);
+        sdk = std::make_shared<RecordingSdk>(std::move(sdk), *recorder_);
+      } catch (const std::runtime_error& e) {
+        if (!options.record.empty()) throw;  // asked for: a clear error; the window's own: play on
+        engine::Log::warning(e.what(), "; this run is not recorded");
+      }
     }
     KelpraManager::setSdk(std::move(sdk));
     store = std::move(sqlite);

@@ -22,6 +22,10 @@ class ReplayProgram : public ::testing::Test {
 
   static void SetUpTestSuite() {
     dir_ = new support::ScratchDir;
+    // A first run leaves progress in the store, so the recorded one starts from saved state.
+    const auto first = support::runProgram("--headless --autoplay --seed 3 --seconds 40 --data-dir '" +
+                                           dir_->path().string() + "'");
+    ASSERT_EQ(first.first, 0) << first.second;
     const auto [code, output] = support::runProgram("--headless --autoplay --seed 7 --seconds " + std::to_string(kSeconds) +
                                                     " --data-dir '" + dir_->path().string() + "' --record '" +
                                                     (*dir_ / "match.replay").string() + "'");
@@ -70,6 +74,7 @@ TEST_F(ReplayProgram, ABotMatchReplaysWithEveryCheckpointEqual) {
   EXPECT_EQ(file.frameCount, kSeconds * 60u);
   ASSERT_EQ(file.checkpoints.size(), static_cast<std::size_t>(kSeconds));
   EXPECT_FALSE(file.frames.empty());
+  EXPECT_FALSE(file.store.empty());
 
   const auto [code, output] = replay(recorded_);
   EXPECT_EQ(code, 0) << output;

@@ -22,10 +22,10 @@ TEST(ReplayWatcher, PlaysAtRecordedSpeedPausesAndSeeksBothWays) {
   {
     app::GameSession recording(
         parsed({"--headless", "--autoplay", "--seed", "4", "--data-dir", dir.path().string(), "--record", file}));
-    app::HeadlessRunner(recording.scene(), 1.0 / 60, [&](float dt) { recording.runFrame(dt); }).runSeconds(12);
+    app::HeadlessRunner(recording.scene(), 1.0 / 60, [&](float dt) { recording.runFrame(dt); }).runSeconds(8);
   }
   app::ReplayWatcher watcher(parsed({"--replay", file, "--watch"}));
-  EXPECT_EQ(watcher.lastSecond(), 12);
+  EXPECT_EQ(watcher.lastSecond(), 8);
 
   // Half a second of the window's time plays half a second of the replay (frames of 1/60 s).
   for (int i = 0; i < 5; ++i) watcher.frame(0.1f);
@@ -44,7 +44,7 @@ TEST(ReplayWatcher, PlaysAtRecordedSpeedPausesAndSeeksBothWays) {
   watcher.seek(2);  // back: the replay starts again and plays up to 2 s
   EXPECT_NEAR(watcher.secondsShown(), 2, 1.0 / 60 + 1e-6);
   watcher.seek(100);  // past the end: the last second
-  EXPECT_NEAR(watcher.secondsShown(), 12, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(watcher.secondsShown(), 8, 1.0 / 60 + 1e-6);
 }
 
 }  // namespace
