@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/DataFolderLock.h"
@@ -9,6 +10,8 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayWatcher.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
 #include "tween/TweenReanchor.h"
@@ -26,6 +29,18 @@ int prepareDataDir(const Options& options) {
                  ec ? ec.message().c_str() : "a file of that name is in the way");
     return 1;
   }
+  return 0;
+}
+
+// --replay: plays the recording headless as fast as it goes and checks every checkpoint.
+int runReplay(GameSession& session, const Options& options) {
+  ReplayPlayer player(session.scene(), *session.replay(), session.replayingSdk());
+  player.run();
+  if (const auto& desync = player.desync()) {
+    std::fprintf(stderr, "tugshot: %s: %s\n", options.replay.c_str(), desync->c_str());
+    return 1;
+  }
+  std::printf("tugshot: replay matches (%d checkpoints)\n", player.checkpointsMatched());
   return 0;
 }
 
@@ -56,16 +71,21 @@ int run(int argc, char** argv) {
                   shifts.empty() ? "" : " (the old file is kept as .bak)");
       return 0;
     }
-    // One game per data folder: a second one leaves it untouched.
+    if (options.watch) return ReplayWatcher(options).run();
+    // One game per data folder: a second one leaves it untouched (a replay never touches it).
     const std::filesystem::path saves = GameSession::savesFolder(options);
-    const DataFolderLock lock(saves);
-    if (lock.busy()) {
+    std::optional<DataFolderLock> lock;
+    if (options.replay.empty()) lock.emplace(saves);
+    if (lock && lock->busy()) {
       std::fprintf(stderr, "tugshot is already running with %s\n", saves.c_str());
       return 1;
     }
     GameSession session(options);
+    if (!options.replay.empty()) return runReplay(session, options);
+    auto runFrame = [&session](float dt) { session.runFrame(dt); };
     if (!options.headless) {
       WindowSettings window;
+      window.runFrame = runFrame;
       window.screenshotPath = options.screenshot;
       if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
       window.frames = options.frames;
@@ -78,7 +98,7 @@ int run(int argc, char** argv) {
     if (!options.screenshot.empty())
       return runScreenshot(session.stage(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
                            static_cast<float>(options.frameTime));
-    const int rc = runHeadless(session.stage(), options);
+    const int rc = runHeadless(session.stage(), options, runFrame);
     std::printf("tugshot: %s\n", session.summary().c_str());
     return rc;
   } catch (const std::exception& e) {

@@ -6,12 +6,19 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/AutoPlayer.h"
 #include "app/OverlayBot.h"
+#include "app/DataFingerprint.h"
+#include "app/RecordingSdk.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayingSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryStore.h"
 #include "engine/core/Random.h"
 #include "engine/loader/SceneManager.h"
 #include "engine/store/SqliteStore.h"
@@ -77,40 +84,87 @@ void GameSession::validate(const std::filesystem::path& dataRoot) {
 
 GameSession::GameSession(const Options& options) {
   const std::filesystem::path dataRoot = findDataRoot();
-  const std::filesystem::path saves = savesFolder(options);
-  if (options.seed) engine::Random::shared().seed(static_cast<std::uint32_t>(*options.seed));
-
-  monetisation::LocalSdkSettings sdk = monetisation::LocalSdkSettings::load(dataRoot / "sdk.json");
-  if (!options.cohort.empty()) sdk.cohort = options.cohort;
-  if (options.noAds) sdk.adverts = false;
-  if (options.gdpr) sdk.gdprApplicable = true;
-  const auto seed = static_cast<std::uint32_t>(options.seed.value_or(1));
-  sdk_ = std::make_shared<monetisation::LocalPublisherSdk>(sdk, saves, seed);
-  KelpraManager::setSdk(sdk_);
+  std::shared_ptr<engine::KeyValueStore> store;
+  std::optional<std::uint64_t> addCoins = options.addCoins;
+  std::uint32_t botSeed = static_cast<std::uint32_t>(options.seed.value_or(1));
+  if (!options.replay.empty()) {
+    // Everything the run depended on comes from the replay; the player's saves stay untouched.
+    replay_ = std::make_unique<ReplayFile>(ReplayFile::load(options.replay));
+    if (replay_->version != kVersion)
+      throw ReplayError(options.replay + ": recorded by tugshot " + replay_->version + ", this is " + kVersion +
+                        "; it can only be replayed by that version");
+    if (const std::string hash = DataFingerprint::of(dataRoot); replay_->dataHash != hash)
+      throw ReplayError(options.replay + ": recorded with other data files (fingerprint " + replay_->dataHash +
+                        ", these are " + hash + " in " + dataRoot.string() + ")");
+    auto memory = std::make_shared<engine::MemoryStore>();
+    for (const auto& entry : replay_->store) {
+      if (const int* i = std::get_if<int>(&entry.value)) memory->setInt(entry.key, *i);
+      else memory->setString(entry.key, std::get<std::string>(entry.value));
+    }
+    store = std::move(memory);
+    engine::Random::shared().seed(replay_->seed);
+    addCoins = replay_->addCoins;
+    auto sdk = std::make_shared<ReplayingSdk>(*replay_);
+    replayingSdk_ = sdk.get();
+    KelpraManager::setSdk(std::move(sdk));
+  } else {
+    const std::filesystem::path saves = savesFolder(options);
+    monetisation::LocalSdkSettings settings = monetisation::LocalSdkSettings::load(dataRoot / "sdk.json");
+    if (!options.cohort.empty()) settings.cohort = options.cohort;
+    if (options.noAds) settings.adverts = false;
+    if (options.gdpr) settings.gdprApplicable = true;
+    localSdk_ = std::make_shared<monetisation::LocalPublisherSdk>(settings, saves, botSeed);
+    std::shared_ptr<monetisation::PublisherSdk> sdk = localSdk_;
+    std::unique_ptr<engine::SqliteStore> sqlite = engine::SqliteStore::openInFolder(saves.string());
+    stopAtCommitPointForTests(*sqlite);
+    const std::filesystem::path recordTo =
+        !options.record.empty() ? std::filesystem::path(options.record) : options.headless ? "" : saves / kLastRunFile;
+    // A recorded run needs a seed it can name.
+    std::optional<std::uint64_t> seed = options.seed;
+    if (!seed && !recordTo.empty()) seed = std::random_device{}();
+    if (seed) engine::Random::shared().seed(static_cast<std::uint32_t>(*seed));
+    if (!recordTo.empty()) {
+      ReplayFile header;
+      header.version = kVersion;
+      header.dataHash = DataFingerprint::of(dataRoot);
+      header.seed = static_cast<std::uint32_t>(*seed);
+      header.cohort = settings.cohort;
+      header.frameTime = static_cast<float>(options.frameTime);
+      header.addCoins = options.addCoins;
+      header.store = sqlite->entries();
+      try {
+        recorder_ = std::make_unique<ReplayRecorder>(recordTo, header);
+        sdk = std::make_shared<RecordingSdk>(std::move(sdk), *recorder_);
+      } catch (const std::runtime_error& e) {
+        if (!options.record.empty()) throw;  // asked for: a clear error; the window's own: play on
+        engine::Log::warning(e.what(), "; this run is not recorded");
+      }
+    }
+    KelpraManager::setSdk(std::move(sdk));
+    store = std::move(sqlite);
+  }
 
   content_ = std::make_unique<GameContent>(dataRoot);
   scene_ = std::make_unique<engine::Scene>("tugshot");
   foreground_ = std::make_unique<engine::Scene>("Foreground");
   stage_ = std::make_unique<engine::Stage>(*scene_, *foreground_);
-  std::unique_ptr<engine::SqliteStore> opened = engine::SqliteStore::openInFolder(saves.string());
-  stopAtCommitPointForTests(*opened);
-  const std::shared_ptr<engine::KeyValueStore> store = std::move(opened);
   scene_->setStore(store);
   foreground_->setStore(store);
   // The services' screens exist before the game asks for its first banner.
   content_->loadForeground(*foreground_);
-  sdk_->attach(*foreground_);
+  if (localSdk_) localSdk_->attach(*foreground_);
   // The debug cohort buttons restart the game scene with the stored cohort.
   KelpraManager::setSceneReloader([this] { content_->reloadGameScene(*scene_); });
-  if (options.headless) scene_->system<engine::SceneManager>().setWaitForLoads(true);
+  // Scenes load in the frame their load is polled, so a run repeats frame for frame (replays).
+  scene_->system<engine::SceneManager>().setWaitForLoads(true);
   // What the command line adds to the game scene, each time it loads (the coins only the first).
-  scene_->system<engine::SceneManager>().setOnLoaded([this, options, seed](int index) {
+  scene_->system<engine::SceneManager>().setOnLoaded([this, addCoins, autoplay = options.autoplay, botSeed](int index) {
     if (index != GameContent::kGameIndex) return;
-    if (options.addCoins && !coinsAdded_) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
+    if (addCoins && !coinsAdded_) GameManager::instance->ChangeMonay(static_cast<int>(*addCoins));
     coinsAdded_ = true;
-    if (options.autoplay) bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(seed);
+    if (autoplay) bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(botSeed);
   });
-  if (options.autoplay) overlayBot_ = foreground_->createNode("OverlayBot")->addComponent<OverlayBot>(seed);
+  if (options.autoplay) overlayBot_ = foreground_->createNode("OverlayBot")->addComponent<OverlayBot>(botSeed);
   const int first = options.scene == "game"         ? GameContent::kGameIndex
                     : options.scene == "tween-demo" ? GameContent::kTweenDemoIndex
                                                     : GameContent::kBootIndex;
@@ -120,9 +174,16 @@ GameSession::GameSession(const Options& options) {
 GameSession::~GameSession() {
   KelpraManager::setSceneReloader(nullptr);
   scene_.reset();
-  sdk_->detach();
+  if (localSdk_) localSdk_->detach();
   foreground_.reset();
   KelpraManager::setSdk(nullptr);
+  if (recorder_) recorder_->finish();
+}
+
+void GameSession::runFrame(float realSeconds) {
+  if (recorder_) recorder_->beforeFrame(*scene_, stage_->paused(), realSeconds);
+  stage_->runFrame(realSeconds);
+  if (recorder_) recorder_->afterFrame(*scene_);
 }
 
 std::string GameSession::summary() const {
@@ -136,9 +197,11 @@ std::string GameSession::summary() const {
     line << "; autoplay: " << bot->matchesStarted() << " matches started, " << bot->matchesWon() << " won, "
          << bot->matchesLost() << " lost, " << bot->shots() << " shots, " << bot->upgradesBought()
          << " ball levels bought, " << bot->offersTaken() << " rewarded offers taken";
-  const monetisation::LocalPublisherSdk::Counts& ads = sdk_->counts();
-  line << "; adverts: " << ads.rewardedShown << " rewarded shown, " << ads.rewardedEarned << " earned, "
-       << ads.interstitialsShown << " interstitials shown, " << ads.interstitialsSkipped << " skipped";
+  if (localSdk_) {
+    const monetisation::LocalPublisherSdk::Counts& ads = localSdk_->counts();
+    line << "; adverts: " << ads.rewardedShown << " rewarded shown, " << ads.rewardedEarned << " earned, "
+         << ads.interstitialsShown << " interstitials shown, " << ads.interstitialsSkipped << " skipped";
+  }
   return line.str();
 }
 

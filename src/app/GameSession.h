@@ -22,6 +22,10 @@ class LocalPublisherSdk;
 
 namespace app {
 
+class ReplayFile;
+class ReplayRecorder;
+class ReplayingSdk;
+
 class GameSession {
  public:
   // Throws std::runtime_error (or engine::LoadError) with a message naming what is wrong.
@@ -42,10 +46,24 @@ class GameSession {
   // Where the saves go: --data-dir, or the user's data folder.
   static std::filesystem::path savesFolder(const Options& options);
 
+  // Replays. A window run records itself to this file in the saves folder unless told otherwise.
+  static constexpr const char* kLastRunFile = "last-run.replay";
+  static constexpr const char* kVersion = TUGSHOT_VERSION;
+  // Runs one frame, recording it when this run is recorded.
+  void runFrame(float realSeconds);
+  ReplayRecorder* recorder() { return recorder_.get(); }
+  // With --replay: the replay this session was set up from and the services that play it.
+  const ReplayFile* replay() const { return replay_.get(); }
+  ReplayingSdk* replayingSdk() { return replayingSdk_; }
+
  private:
+  // Declared first, so that they outlive the scene and the services that use them.
+  std::unique_ptr<ReplayFile> replay_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  ReplayingSdk* replayingSdk_ = nullptr;
   std::unique_ptr<GameContent> content_;
   engine::SceneRenderer renderer_;
-  std::shared_ptr<monetisation::LocalPublisherSdk> sdk_;
+  std::shared_ptr<monetisation::LocalPublisherSdk> localSdk_;  // none in a replay
   std::unique_ptr<engine::Scene> scene_;
   std::unique_ptr<engine::Scene> foreground_;
   std::unique_ptr<engine::Stage> stage_;

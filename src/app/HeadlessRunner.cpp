@@ -9,7 +9,8 @@ namespace app {
 void HeadlessRunner::runFrames(std::uint64_t frames) {
   const auto dt = static_cast<float>(frameTime_);
   for (std::uint64_t i = 0; i < frames; ++i) {
-    if (stage_) stage_->runFrame(dt);
+    if (runFrame_) runFrame_(dt);
+    else if (stage_) stage_->runFrame(dt);
     else scene_->runFrame(dt);
     ++framesRun_;
   }
@@ -31,8 +32,8 @@ std::uint64_t HeadlessRunner::framesFor(double seconds, double frameTime) {
   return frames >= most ? static_cast<std::uint64_t>(most) : static_cast<std::uint64_t>(frames);
 }
 
-int runHeadless(engine::Stage& stage, const Options& options) {
-  HeadlessRunner runner(stage, options.frameTime);
+int runHeadless(engine::Stage& stage, const Options& options, HeadlessRunner::FrameRunner runFrame) {
+  HeadlessRunner runner(stage, options.frameTime, std::move(runFrame));
   runner.run(options);
   std::printf("tugshot: ran %llu frames headless (%.3f s of frame time)\n",
               static_cast<unsigned long long>(runner.framesRun()),

@@ -129,6 +129,15 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                  "Designer aid: move the tween records of FILE's self-anchoring elements to their layout (keeps FILE.bak)")
       ->check(notEmpty())
       ->type_name("FILE");
+  // Replays.
+  auto* recordOpt = cli.add_option("--record", o.record, "Write a replay of this run to FILE")->check(notEmpty())->type_name("FILE");
+  auto* replayOpt = cli.add_option("--replay", o.replay, "Play FILE back headless and check it against the recording")
+                        ->check(notEmpty())
+                        ->type_name("FILE")
+                        ->excludes(recordOpt);
+  for (const char* own : {"--seed", "--autoplay", "--cohort", "--add-coins"}) replayOpt->excludes(cli.get_option(own));
+  cli.add_flag("--watch", o.watch, "With --replay: play it in a window at recorded speed (space pauses, arrows seek)")
+      ->needs(replayOpt);
 
   try {
     cli.parse(argc, argv);

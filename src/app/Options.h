@@ -36,6 +36,11 @@ struct Options {
   std::string strip;
   std::vector<double> stripAt;
   std::string reanchorTweens;
+  // Replays: write this run to `record`; play `replay` back headless and check it, or in a
+  // window with `watch`.
+  std::string record;
+  std::string replay;
+  bool watch = false;
 };
 
 // A parsed command line: either options to run with, or a message to print and an exit code

@@ -105,8 +105,9 @@ int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const 
     return kExitNoFont;
   }
   engine::SdlPainter painter(sdl.renderer, *fonts);
-  WindowInput input(stage.input());
-  const WindowDevices devices(scene);
+  WindowInput input(settings.controls ? *settings.controls : stage.input());
+  std::optional<WindowDevices> devices;
+  if (!settings.shownScene) devices.emplace(scene);
 
   // Text fields switch the platform's text input and place the candidate window next to them.
   engine::TextInput::shared().setBackend([&](bool on, engine::Rect area) {
@@ -145,11 +146,13 @@ int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const 
     const double dt = static_cast<double>(frameStart - last) / frequency;
     last = frameStart;
     elapsed += dt;
-    stage.runFrame(static_cast<float>(dt));
+    if (settings.runFrame) settings.runFrame(static_cast<float>(dt));
+    else stage.runFrame(static_cast<float>(dt));
 
     painter.clearAll(engine::Color{0, 0, 0, 1});
     painter.setViewport(input.letterbox().area());
-    sceneRenderer.render(stage, painter);
+    if (settings.shownScene) sceneRenderer.render(settings.shownScene(), painter);
+    else sceneRenderer.render(stage, painter);
     if (!settings.screenshotPath.empty() && elapsed >= settings.screenshotAt) {
       try {
         saveBackBuffer(sdl.renderer, settings.screenshotPath);
@@ -166,7 +169,7 @@ int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const 
       running = false;
 
     // Pacing: the display's refresh when no rate is asked for, else our own wait.
-    const int target = scene.time().targetFrameRate();
+    const int target = shown().time().targetFrameRate();
     const int wantVsync = target <= 0 ? 1 : 0;
     if (wantVsync != vsync) {
       SDL_RenderSetVSync(sdl.renderer, wantVsync);

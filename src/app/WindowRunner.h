@@ -4,6 +4,7 @@
 // While it runs the scene plays on the sound card (silent when there is none) and impacts rumble
 // a game controller; afterwards the scene is back on a silent device and no haptics.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,12 @@ struct WindowSettings {
   // When set, the window closes after this many frames, or seconds of frame time.
   std::optional<std::uint64_t> frames;
   std::optional<double> seconds;
+  // Runs each frame in place of the scene's own (to record it, say).
+  std::function<void(float realSeconds)> runFrame;
+  // Watching a replay: the scene to show (a seek back starts a new one), silent; the window's
+  // input goes to `controls` instead of the scene.
+  std::function<engine::Scene&()> shownScene;
+  engine::Input* controls = nullptr;
 };
 
 // Exit codes of runWindow besides 0.

@@ -51,6 +51,12 @@ TEST(Options, GoodCommandLinesFillTheOptions) {
          EXPECT_TRUE(o.noAds);
          EXPECT_TRUE(o.gdpr);
        }},
+      // Replays.
+      {{"--headless", "--record", "run.replay"}, [](const Options& o) { EXPECT_EQ(o.record, "run.replay"); }},
+      {{"--replay", "run.replay", "--watch"}, [](const Options& o) {
+         EXPECT_EQ(o.replay, "run.replay");
+         EXPECT_TRUE(o.watch);
+       }},
   };
   for (const GoodLine& c : cases) {
     std::string line;
@@ -92,6 +98,12 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheFault) {
       {{"--data-dir", ""}, "--data-dir: expected a path, got an empty one"},
       {{"--bogus"}, "--bogus"},
       {{"stray"}, "stray"},
+      // Replays take their seed, cohort, store and input from the file.
+      {{"--watch"}, "--watch requires --replay"},
+      {{"--replay", "a.replay", "--seed", "3"}, "--seed excludes --replay"},
+      {{"--replay", "a.replay", "--autoplay"}, "--autoplay excludes --replay"},
+      {{"--replay", "a.replay", "--record", "b.replay"}, "--record excludes --replay"},
+      {{"--record", ""}, "--record: expected a path, got an empty one"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -43,12 +43,17 @@ class Input {
   // Applies what was fed since the last frame. Called by the scene at the start of a frame.
   void beginFrame();
 
- private:
+  // What has been fed since the last frame and not yet applied (to record a run).
   enum class Kind { Down, Move, Up };
   struct Event {
     Kind kind;
     Vec2 position;
   };
+  const std::vector<Event>& pendingPointer() const { return pending_; }
+  const std::vector<std::string>& pendingKeys() const { return pendingKeys_; }
+  Vec2 pendingWheel() const { return pendingWheel_; }
+
+ private:
   std::vector<Event> pending_;
   std::vector<std::string> pendingKeys_;
   std::vector<std::string> keys_;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -54,6 +55,13 @@ class KeyValueStore {
   // damaged and moved aside (play starts afresh), or it could not be used (nothing is saved).
   enum class Notice { None, MovedAside, NotSaving };
   virtual Notice takeNotice() { return Notice::None; }
+
+  // Every key with its value, in key order (to save or restore the whole store).
+  struct Entry {
+    std::string key;
+    std::variant<int, std::string> value;
+  };
+  virtual std::vector<Entry> entries() const = 0;
 
  protected:
   KeyValueStore() = default;

@@ -43,4 +43,10 @@ bool MemoryStore::keepPending() {
   return true;
 }
 
+std::vector<KeyValueStore::Entry> MemoryStore::entries() const {
+  std::vector<Entry> all;
+  for (const auto& [key, value] : values_) all.push_back({key, value});
+  return all;
+}
+
 }  // namespace engine

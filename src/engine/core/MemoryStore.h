@@ -16,6 +16,7 @@ class MemoryStore final : public KeyValueStore {
   void setString(std::string_view key, std::string_view value) override;
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
+  std::vector<Entry> entries() const override;
 
   // How many commits kept something: one per set outside a transaction, one per transaction.
   int commits() const { return commits_; }

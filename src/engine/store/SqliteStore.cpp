@@ -501,4 +501,25 @@ bool SqliteStore::keepPending() {
   return true;
 }
 
+std::vector<KeyValueStore::Entry> SqliteStore::entries() const {
+  std::vector<Entry> all;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_.get(), "SELECT key, int_value, string_value FROM store ORDER BY key", -1, &raw,
+                         nullptr) != SQLITE_OK)
+    return all;
+  const Statement statement(raw);
+  auto bytesOf = [raw](int column) {
+    const void* bytes = sqlite3_column_blob(raw, column);
+    const int size = sqlite3_column_bytes(raw, column);
+    return bytes && size > 0 ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                             : std::string();
+  };
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    std::string key = bytesOf(0);
+    if (sqlite3_column_type(raw, 1) == SQLITE_INTEGER) all.push_back({std::move(key), sqlite3_column_int(raw, 1)});
+    else all.push_back({std::move(key), bytesOf(2)});
+  }
+  return all;
+}
+
 }  // namespace engine

@@ -46,6 +46,7 @@ class SqliteStore final : public KeyValueStore {
   void setString(std::string_view key, std::string_view value) override;
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
+  std::vector<Entry> entries() const override;
 
   bool hasUnsavedChanges() const override { return !pending_.empty(); }
   std::string saveProblem() const override { return pending_.empty() ? std::string() : problem_; }

@@ -146,3 +146,28 @@ TYPED_TEST(KeyValueStoreTest, ATransactionReadsAtOnceAndReportsOnlyAfterItsOuter
 }
 
 }  // namespace
+
+namespace {
+
+TYPED_TEST(KeyValueStoreTest, EntriesListEveryKeyInByteOrderWithItsType) {
+  KeyValueStore& store = *this->store;
+  store.setString("b key", std::string("two\0words", 9));
+  store.setInt("A", -7);
+  store.setInt("c", 1);
+  store.setString("c", "replaced by a string");
+  store.setInt("gone", 3);
+  store.deleteKey("gone");
+  store.setString("\xc3\xa9", "");
+  const std::vector<KeyValueStore::Entry> all = store.entries();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].key, "A");
+  EXPECT_EQ(all[0].value, (std::variant<int, std::string>(-7)));
+  EXPECT_EQ(all[1].key, "b key");
+  EXPECT_EQ(all[1].value, (std::variant<int, std::string>(std::string("two\0words", 9))));
+  EXPECT_EQ(all[2].key, "c");
+  EXPECT_EQ(all[2].value, (std::variant<int, std::string>(std::string("replaced by a string"))));
+  EXPECT_EQ(all[3].key, "\xc3\xa9");
+  EXPECT_EQ(all[3].value, (std::variant<int, std::string>(std::string())));
+}
+
+}  // namespace
