@@ -27,7 +27,7 @@ std::filesystem::path recordOnce(int seconds) {
   const app::ParsedOptions parsed = app::parseOptions(std::vector<std::string>{
       "--headless", "--autoplay", "--seed", "18", "--data-dir", dir.string(), "--record", file.string()});
   app::GameSession session(parsed.options);
-  app::HeadlessRunner(session.scene(), parsed.options.frameTime, [&session](float dt) { session.runFrame(dt); })
+  app::HeadlessRunner(session.stage(), parsed.options.frameTime, [&session](float dt) { session.runFrame(dt); })
       .runSeconds(seconds);
   return file;
 }

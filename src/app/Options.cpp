@@ -121,7 +121,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   auto* stripOpt = cli.add_option("--strip", o.strip, "Save a strip of frames of the run to FILE")->check(notEmpty())->type_name("FILE");
   auto* stripAtOpt = cli.add_option("--strip-at", o.stripAt, "Seconds into the run of the strip's frames: 0.1,0.3,0.6")
                          ->delimiter(',')
-                         ->check(seconds(true))
+                         ->check(seconds(0, maxSeconds))
                          ->type_name("S,S,...")
                          ->needs(stripOpt);
   stripOpt->needs(stripAtOpt)->excludes(shotOpt);

@@ -169,7 +169,7 @@ int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const 
       running = false;
 
     // Pacing: the display's refresh when no rate is asked for, else our own wait.
-    const int target = shown().time().targetFrameRate();
+    const int target = (settings.shownScene ? settings.shownScene() : scene).time().targetFrameRate();
     const int wantVsync = target <= 0 ? 1 : 0;
     if (wantVsync != vsync) {
       SDL_RenderSetVSync(sdl.renderer, wantVsync);

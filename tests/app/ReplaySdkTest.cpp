@@ -52,7 +52,7 @@ TEST(ReplaySdk, AnswersAndCompletionsComeBackInTheFramesTheyArrivedIn) {
     app::ReplayRecorder recorder(file, header);
     app::RecordingSdk sdk(fake, recorder);
     for (recorded.frame = 1; recorded.frame <= 3; ++recorded.frame) {
-      recorder.beforeFrame(scene, header.frameTime);
+      recorder.beforeFrame(scene, false, header.frameTime);
       recorded.inFrame = true;
       recorded.frameActions(sdk);
       if (recorded.frame == 2) fake->completeInterstitial();  // closes during the frame

@@ -22,7 +22,7 @@ TEST(ReplayWatcher, PlaysAtRecordedSpeedPausesAndSeeksBothWays) {
   {
     app::GameSession recording(
         parsed({"--headless", "--autoplay", "--seed", "4", "--data-dir", dir.path().string(), "--record", file}));
-    app::HeadlessRunner(recording.scene(), 1.0 / 60, [&](float dt) { recording.runFrame(dt); }).runSeconds(8);
+    app::HeadlessRunner(recording.stage(), 1.0 / 60, [&](float dt) { recording.runFrame(dt); }).runSeconds(8);
   }
   app::ReplayWatcher watcher(parsed({"--replay", file, "--watch"}));
   EXPECT_EQ(watcher.lastSecond(), 8);

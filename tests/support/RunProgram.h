@@ -3,8 +3,12 @@
 // printed on both streams.
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -25,8 +29,16 @@ inline ProgramResult runCommand(const std::string& commandLine) {
 }
 
 // TUGSHOT_BINARY is the path of the built program, given to the test executable by the build.
+// Each run gets a user data folder of its own, so a run without --data-dir neither touches the
+// user's saves nor finds the folder locked by a run of another test.
 inline ProgramResult runProgram(const std::string& args) {
-  return runCommand(std::string("'") + TUGSHOT_BINARY + "' " + args);
+  static std::atomic<int> runs{0};
+  const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                     ("tugshot-home-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
+  ProgramResult result = runCommand("XDG_DATA_HOME='" + home.string() + "' '" + TUGSHOT_BINARY + "' " + args);
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  return result;
 }
 
 }  // namespace support
