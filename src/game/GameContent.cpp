@@ -15,16 +15,16 @@
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
 #include "tween/MagicUIElement.h"
+#include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
+#include "ui/MiniGameManager.h"
 #include "ui/SoundManager.h"
-#include "ui/WinContinueButton.h"
 
 namespace {
 
 void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<GameManager>("GameManager");
-  types.registerType<WinContinueButton>("WinContinueButton");
   types.registerType<PrefAndConst>("PrefAndConst");
   types.registerType<LevelManager>("LevelManager");
   types.registerType<Level>("Level");
@@ -33,6 +33,8 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<Ball>("Ball");
   types.registerType<CameraManager>("CameraManager");
   types.registerType<MenuManager>("MenuManager");
+  types.registerType<MiniGameManager>("MiniGameManager");
+  types.registerType<BubbleRV>("BubbleRV");
   types.registerType<SoundManager>("SoundManager");
   types.registerType<KelpraManager>("KelpraManager");
   types.registerType<MagicUIElement>("MagicUIElement");

@@ -127,3 +127,11 @@ void KelpraManager::ShowCrossPromo() { sdk().ShowCrossPromo(nullptr, nullptr); }
 void KelpraManager::HideCrossPromo() { sdk().HideCrossPromo(); }
 void KelpraManager::ShowGDPRSettings() { sdk().ShowGDPRSettings(nullptr); }
 void KelpraManager::ShowGDPRBanner() { sdk().ShowGDPRBanner(); }
+
+void KelpraManager::NeedToShowPolicyButton() {
+  // One callback for every request; it reaches the menus live when the answer comes.
+  static const std::function<void(bool)> answer = [](bool applicable) {
+    if (GameManager* gm = GameManager::instance.get()) gm->menuScript->privacyPolicyButton->node().setActive(applicable);
+  };
+  sdk().RequestGdprApplicability(answer);
+}
