@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/FrameStrip.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
+#include "tween/TweenReanchor.h"
 
 namespace app {
 
@@ -45,6 +47,13 @@ int run(int argc, char** argv) {
       std::printf("tugshot: the data files are valid\n");
       return 0;
     }
+    if (!options.reanchorTweens.empty()) {
+      const auto shifts = TweenReanchor::run(options.reanchorTweens);
+      for (const auto& s : shifts) std::printf("tugshot: %s: moved by (%g, %g)\n", s.where.c_str(), s.dx, s.dy);
+      std::printf("tugshot: %s: %zu tween records re-anchored%s\n", options.reanchorTweens.c_str(), shifts.size(),
+                  shifts.empty() ? "" : " (the old file is kept as .bak)");
+      return 0;
+    }
     GameSession session(options);
     if (!options.headless) {
       WindowSettings window;
@@ -52,6 +61,9 @@ int run(int argc, char** argv) {
       if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
       return runWindow(session.scene(), session.renderer(), window);
     }
+    if (!options.strip.empty())
+      return runFrameStrip(session.scene(), session.renderer(), options.strip, options.stripAt,
+                           static_cast<float>(options.frameTime));
     if (!options.screenshot.empty())
       return runScreenshot(session.scene(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
                            static_cast<float>(options.frameTime));

@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/loader/SceneManager.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameContent.h"
 #include "game/GameManager.h"
@@ -66,14 +67,23 @@ GameSession::GameSession(const Options& options) {
   KelpraManager::setSdk(std::make_shared<monetisation::LocalPublisherSdk>(sdk, saves));
 
   content_ = std::make_unique<GameContent>(dataRoot);
-  scene_ = std::make_unique<engine::Scene>("GameScene");
+  scene_ = std::make_unique<engine::Scene>("tugshot");
   scene_->setStore(engine::SqliteStore::openInFolder(saves.string()));
-  content_->loadGameScene(*scene_);
   // The debug cohort buttons restart the game scene with the stored cohort.
   KelpraManager::setSceneReloader([this] { content_->reloadGameScene(*scene_); });
-  if (options.addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
-  if (options.autoplay)
-    bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)));
+  if (options.headless) scene_->system<engine::SceneManager>().setWaitForLoads(true);
+  // What the command line adds to the game scene, each time it loads (the coins only the first).
+  scene_->system<engine::SceneManager>().setOnLoaded([this, options](int index) {
+    if (index != GameContent::kGameIndex) return;
+    if (options.addCoins && !coinsAdded_) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
+    coinsAdded_ = true;
+    if (options.autoplay)
+      bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)));
+  });
+  const int first = options.scene == "game"         ? GameContent::kGameIndex
+                    : options.scene == "tween-demo" ? GameContent::kTweenDemoIndex
+                                                    : GameContent::kBootIndex;
+  content_->openScene(*scene_, first);
 }
 
 GameSession::~GameSession() {

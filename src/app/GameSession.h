@@ -38,6 +38,7 @@ class GameSession {
   engine::SceneRenderer renderer_;
   std::unique_ptr<engine::Scene> scene_;
   engine::Ref<AutoPlayer> bot_;
+  bool coinsAdded_ = false;
 };
 
 }  // namespace app

@@ -95,6 +95,20 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   auto* coinsOpt = cli.add_option("--add-coins", coins, "Debug: give the player N coins at start-up")
                        ->check(wholeNumber())
                        ->type_name("N");
+  cli.add_option("--scene", o.scene, "Scene to start on: boot (the loading screen, default), game or tween-demo")
+      ->check(CLI::IsMember({"boot", "game", "tween-demo"}))
+      ->type_name("NAME");
+  auto* stripOpt = cli.add_option("--strip", o.strip, "Save a strip of frames of the run to FILE")->check(notEmpty())->type_name("FILE");
+  auto* stripAtOpt = cli.add_option("--strip-at", o.stripAt, "Seconds into the run of the strip's frames: 0.1,0.3,0.6")
+                         ->delimiter(',')
+                         ->check(seconds(true))
+                         ->type_name("S,S,...")
+                         ->needs(stripOpt);
+  stripOpt->needs(stripAtOpt)->excludes(shotOpt);
+  cli.add_option("--reanchor-tweens", o.reanchorTweens,
+                 "Designer aid: move the tween records of FILE's self-anchoring elements to their layout (keeps FILE.bak)")
+      ->check(notEmpty())
+      ->type_name("FILE");
 
   try {
     cli.parse(argc, argv);

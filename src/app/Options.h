@@ -26,6 +26,13 @@ struct Options {
   bool validate = false;
   // Debug: coins added to the player's store at start-up (to try the economy quickly).
   std::optional<std::uint64_t> addCoins;
+  // The scene the run starts on: "boot" (the loading screen, then the game), "game" or
+  // "tween-demo". A strip of frames at the `stripAt` seconds into `strip`. The designer aid that
+  // re-anchors the tween records of a scene file (and exits).
+  std::string scene = "boot";
+  std::string strip;
+  std::vector<double> stripAt;
+  std::string reanchorTweens;
 };
 
 // A parsed command line: either options to run with, or a message to print and an exit code

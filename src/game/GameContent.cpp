@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/loader/EngineComponents.h"
+#include "engine/loader/SceneManager.h"
 #include "engine/render/GradientLibrary.h"
 #include "engine/render/MaterialLibrary.h"
 #include "game/FlagCatalog.h"
@@ -15,8 +16,10 @@
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
 #include "tween/MagicUIElement.h"
+#include "tween/MagicUiDemo.h"
 #include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
+#include "ui/LoadingScreenManager.h"
 #include "ui/MenuManager.h"
 #include "ui/MiniGameManager.h"
 #include "ui/SoundManager.h"
@@ -38,6 +41,8 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<SoundManager>("SoundManager");
   types.registerType<KelpraManager>("KelpraManager");
   types.registerType<MagicUIElement>("MagicUIElement");
+  types.registerType<MagicUiDemo>("MagicUiDemo");
+  types.registerType<LoadingScreenManager>("LoadingScreenManager");
 }
 
 }  // namespace
@@ -59,12 +64,22 @@ GameContent::GameContent(const std::filesystem::path& dataRoot, const std::files
 
 GameContent::~GameContent() = default;
 
-void GameContent::loadGameScene(engine::Scene& scene) { loader_->loadScene(scene, kGameScene); }
+namespace {
+const std::vector<engine::SceneManager::Entry>& buildList() {
+  static const std::vector<engine::SceneManager::Entry> scenes = {
+      {"BootScene", "scenes/boot.json"}, {"GameScene", GameContent::kGameScene}, {"TweenDemo", "scenes/tween-demo.json"}};
+  return scenes;
+}
+}  // namespace
 
-void GameContent::reloadGameScene(engine::Scene& scene) {
-  engine::Node& root = scene.root();
-  for (int i = 0; i < root.childCount(); ++i) scene.destroy(*root.child(i));
-  scene.callAfterFrame([this, &scene] { loadGameScene(scene); });
+void GameContent::openScene(engine::Scene& scene, int index) {
+  auto& scenes = scene.system<engine::SceneManager>();
+  scenes.setBuildList(*loader_, buildList());
+  scenes.loadSceneNow(index);
 }
 
-void GameContent::validate() { loader_->validateScene(kGameScene); }
+void GameContent::reloadGameScene(engine::Scene& scene) { scene.system<engine::SceneManager>().loadScene("GameScene"); }
+
+void GameContent::validate() {
+  for (const auto& entry : buildList()) loader_->validateScene(entry.file);
+}

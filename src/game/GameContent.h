@@ -18,6 +18,11 @@ class Scene;
 class GameContent {
  public:
   static constexpr const char* kGameScene = "scenes/game.json";
+  // The build list: the boot scene (the loading screen) first, then the game scene, then the
+  // tween sequencer's demonstration.
+  static constexpr int kBootIndex = 0;
+  static constexpr int kGameIndex = 1;
+  static constexpr int kTweenDemoIndex = 2;
 
   // Reads the named assets under `dataRoot` and the country flags (the system's unless other
   // folders are given); throws engine::LoadError or std::runtime_error naming the file.
@@ -25,11 +30,13 @@ class GameContent {
                        const std::filesystem::path& countryNames = FlagCatalog::kDefaultCountryNames);
   ~GameContent();
 
-  // Adds the game scene's nodes to `scene` (its managers start up as they activate).
-  void loadGameScene(engine::Scene& scene);
+  // Gives `scene` the build list (boot, game, tween demo) and replaces its nodes with those of
+  // scene `index` (the game scene's managers start up as they activate).
+  void openScene(engine::Scene& scene, int index);
+  void loadGameScene(engine::Scene& scene) { openScene(scene, kGameIndex); }
   // Replaces the game scene in `scene` at the end of this frame: its nodes go, fresh ones load.
   void reloadGameScene(engine::Scene& scene);
-  // Checks the game scene and every template it names; throws on the first fault.
+  // Checks every scene of the build list and every template they name; throws on the first fault.
   void validate();
 
   engine::SceneLoader& loader() { return *loader_; }

@@ -90,10 +90,11 @@ TEST(TugshotProgram, CreatesAMissingDataFolder) {
 
 TEST(TugshotProgram, ValuesSurviveARestartOfTheProgram) {
   SavesFolder saves;
-  auto [code, output] = runProgram("--headless --frames 3 --add-coins 120" + saves.arg());
+  // A second is enough for the loading screen to hand over to the game scene.
+  auto [code, output] = runProgram("--headless --seconds 1 --add-coins 120" + saves.arg());
   ASSERT_EQ(code, 0) << output;
   EXPECT_NE(output.find("coins 120"), std::string::npos) << output;
-  std::tie(code, output) = runProgram("--headless --frames 3" + saves.arg());
+  std::tie(code, output) = runProgram("--headless --scene game --frames 3" + saves.arg());
   ASSERT_EQ(code, 0) << output;
   EXPECT_NE(output.find("level 1, coins 120"), std::string::npos) << output;
 }

@@ -18,7 +18,8 @@ namespace support {
 EditedGameData::EditedGameData(const std::function<void(json&)>& edit, const std::string& rawScene) {
   fs::create_directories(dir_ / "scenes");
   const fs::path shipped = dataRoot();
-  for (const char* name : {"materials.json", "gradients.json", "sprites", "templates"})
+  for (const char* name :
+       {"materials.json", "gradients.json", "sprites", "templates", "scenes/boot.json", "scenes/tween-demo.json"})
     if (fs::exists(shipped / name)) fs::create_symlink(shipped / name, dir_ / name);
   std::ofstream out(dir_ / GameContent::kGameScene);
   if (!rawScene.empty()) {

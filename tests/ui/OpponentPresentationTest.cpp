@@ -32,6 +32,8 @@ constexpr const char* kFlagButton = "/Canvas/MainMenu/NamePicker/FlagButton";
 constexpr const char* kSettingButton = "/Canvas/MainMenu/SettingButton";
 
 void adaptiveCohort(FakePublisherSdk& sdk) { sdk.cohort = "03"; }
+// Lets the main screen's entrance end, so its controls are where a player would tap them.
+void settle(GameWorld& w) { w.world().stepSeconds(1); }
 
 engine::Node& content(GameWorld& w) { return w.menu().flagScroll->content()->node(); }
 std::string spriteName(const engine::Image& image) { return image.sprite() ? image.sprite()->name : "(none)"; }
@@ -92,6 +94,7 @@ TEST(OpponentPresentation, EveryKeystrokeStoresTheNameAndClearingItStoresTheEmpt
 
 TEST(OpponentPresentation, ChoosingAFlagStoresItUpdatesEveryPictureAndClosesTheList) {
   GameWorld w({}, adaptiveCohort);
+  settle(w);
   w.tapNode(kFlagButton);
   ASSERT_TRUE(flagListOpen(w));
   EXPECT_FALSE(w.game().gameOn) << "opening the list starts nothing";
@@ -108,6 +111,7 @@ TEST(OpponentPresentation, ChoosingAFlagStoresItUpdatesEveryPictureAndClosesTheL
 
 TEST(OpponentPresentation, ATapOutsideTheOpenListClosesItAndStartsNothing) {
   GameWorld w({}, adaptiveCohort);
+  settle(w);
   w.tapNode(kFlagButton);
   ASSERT_TRUE(flagListOpen(w));
   w.world().tap({540, 120});  // below the list, on no control
@@ -119,6 +123,7 @@ TEST(OpponentPresentation, ATapOutsideTheOpenListClosesItAndStartsNothing) {
 
 TEST(OpponentPresentation, TheOpenListLeavesTheControlsItDoesNotCoverWorking) {
   GameWorld w({}, adaptiveCohort);
+  settle(w);
   w.tapNode(kFlagButton);
   w.tapNode(kSettingButton);
   EXPECT_FALSE(flagListOpen(w));

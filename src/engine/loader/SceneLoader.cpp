@@ -16,6 +16,12 @@ std::vector<Node*> SceneLoader::loadScene(Scene& scene, std::string_view file) {
   return builder_->build(parsed, scene, nullptr, SceneBuilder::Purpose::Load);
 }
 
+ParsedFile SceneLoader::readScene(std::string_view file) const { return builder_->readFile(file); }
+
+std::vector<Node*> SceneLoader::buildScene(Scene& scene, const ParsedFile& parsed) {
+  return builder_->build(parsed, scene, nullptr, SceneBuilder::Purpose::Load);
+}
+
 TemplateRef SceneLoader::loadTemplate(std::string_view file) { return builder_->findTemplate(std::string(file)); }
 
 void SceneLoader::validateScene(std::string_view file) {

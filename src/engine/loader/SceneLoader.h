@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/ParsedFile.h"
 #include "engine/data/TemplateRef.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ class SceneLoader {
 
   // Adds the file's nodes at the top of `scene` and returns them.
   std::vector<Node*> loadScene(Scene& scene, std::string_view file);
+  // The same in two steps: reading and parsing the file touches no scene and may run on another
+  // thread; building its nodes runs on the scene's thread.
+  ParsedFile readScene(std::string_view file) const;
+  std::vector<Node*> buildScene(Scene& scene, const ParsedFile& parsed);
   // Parses and validates a template once; later calls return the cached one.
   TemplateRef loadTemplate(std::string_view file);
   // Checks a scene file, and every template it names, without touching a live scene.
