@@ -1,5 +1,6 @@
 #include "ui/MenuManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -140,6 +141,7 @@ void MenuManager::SetListener() {
 }
 
 void MenuManager::update() {
+  if (flagScroll->node().activeInHierarchy() && !flagRowImages_.empty()) showVisibleFlags();
   if (!scene().input().pointerPressed()) return;
   // The message popup closes on the next press anywhere.
   if (resultPopup && resultPopup->activeInHierarchy()) {
@@ -300,10 +302,23 @@ void MenuManager::FlagInitialisation() {
     if (auto* rect = row->getComponent<engine::RectTransform>())
       rect->setAnchoredPosition({rect->anchoredPosition().x, -static_cast<float>(i) * kFlagRowHeight});
     row->getComponent<engine::Button>()->addListener([this, i] { ButtonFlagClicked(i); });
-    row->child(0)->child(0)->getComponent<engine::Image>()->setSprite(flags.sprite(i));
+    // The picture comes when the row first scrolls into view: decoding every flag up front
+    // would cost seconds and tens of megabytes for rows the player never sees.
+    flagRowImages_.emplace_back(row->child(0)->child(0)->getComponent<engine::Image>());
     row->child(1)->getComponent<engine::Text>()->setText(flags.name(i));
   }
   content.setSizeDelta({0, static_cast<float>(content.node().childCount()) * kFlagRowHeight});
+}
+
+void MenuManager::showVisibleFlags() {
+  const engine::RectTransform& content = *flagScroll->content();
+  const float top = content.anchoredPosition().y;  // how far the list has scrolled
+  const float height = flagScroll->viewport()->size().y;
+  const int first = std::max(0, static_cast<int>(top / kFlagRowHeight) - 1);
+  const int last = std::min(static_cast<int>(flagRowImages_.size()) - 1, static_cast<int>((top + height) / kFlagRowHeight) + 1);
+  FlagCatalog& flags = *game().prefScript->flags;
+  for (int i = first; i <= last; ++i)
+    if (engine::Image* image = flagRowImages_[i].get(); image && !image->sprite()) image->setSprite(flags.sprite(i));
 }
 
 void MenuManager::ButtonFlagClicked(int number) {

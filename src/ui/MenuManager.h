@@ -117,7 +117,11 @@ class MenuManager : public engine::Component {
   void showScreens(bool main, bool game, bool win, bool lose, bool setting);
   // Whether the pointer is over the flag list or the button that opens it.
   bool pointerOnFlagPicker() const;
+  // Gives the flag list's rows in view (and one on each side) their pictures.
+  void showVisibleFlags();
 
+  // The flag picture of each row of the flag list, by flag number.
+  std::vector<engine::Ref<engine::Image>> flagRowImages_;
   // The frame (by frame count) of the last press that closed a popup or the flag list.
   long dismissedFrame_ = -1;
 };

@@ -61,8 +61,16 @@ TEST(OpponentPresentation, TheStoredNameAndFlagShowAtStartAndEveryFlagHasItsRow)
   ASSERT_EQ(content(w).childCount(), flags.size());
   EXPECT_FLOAT_EQ(content(w).getComponent<engine::RectTransform>()->sizeDelta().y, flags.size() * 113.0f);
   engine::Node& row = *content(w).child(3);
-  EXPECT_EQ(spriteName(*row.child(0)->child(0)->getComponent<engine::Image>()), flags.name(3));
   EXPECT_EQ(row.child(1)->getComponent<engine::Text>()->text(), flags.name(3));
+  const auto picture = [&](int i) { return spriteName(*content(w).child(i)->child(0)->child(0)->getComponent<engine::Image>()); };
+  EXPECT_EQ(picture(3), "(none)") << "pictures wait until their row is in view";
+  w.world().stepSeconds(1);
+  w.tapNode(kFlagButton);
+  EXPECT_EQ(picture(3), flags.name(3));
+  EXPECT_EQ(picture(200), "(none)");
+  w.menu().flagScroll->scrollBy({0, 200 * 113.0f});
+  w.world().stepFrames(1);
+  EXPECT_EQ(picture(200), flags.name(200));
   EXPECT_TRUE(w.node("/Canvas/MainMenu/NamePicker").activeInHierarchy());
   EXPECT_FALSE(w.node("/Canvas/MainMenu/LevelBadge").activeInHierarchy());
 }
