@@ -58,6 +58,7 @@ TEST(BubbleRV, ItEntersAtTheRightFliesLeftAtConstantSpeedAndIsRemovedAtTheFarSid
   GameWorld w;
   BubbleRV& b = releaseBubble(w);
   const float xSize = b.xSize, cross = b.timeToCrossScreen;
+  const float minHeight = b.minHeighBubling, maxHeight = b.maxHeighBubling;
   EXPECT_NEAR(b.node().position().x, xSize, 2 * xSize / cross / 60 + 1e-4f);
   EXPECT_FLOAT_EQ(b.node().position().z, -2);
   EXPECT_EQ(b.node().parent(), &w.game().levelManager->actualLevel->node());
@@ -74,8 +75,8 @@ TEST(BubbleRV, ItEntersAtTheRightFliesLeftAtConstantSpeedAndIsRemovedAtTheFarSid
   EXPECT_NEAR(frames / 60.0f, cross, 2.0f / 60);
   EXPECT_EQ(bubbles(w), 0) << "removed in the first frame its timer reached the crossing time";
   EXPECT_GT(highest - lowest, 0.3f) << "it bobs";
-  EXPECT_GE(lowest, b.minHeighBubling - 1e-3f);
-  EXPECT_LE(highest, b.maxHeighBubling + 1e-3f);
+  EXPECT_GE(lowest, minHeight - 1e-3f);
+  EXPECT_LE(highest, maxHeight + 1e-3f);
 }
 
 TEST(BubbleRV, InTheLastChanceSlowMotionItFliesTenTimesSlower) {
