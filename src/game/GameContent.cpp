@@ -22,19 +22,19 @@
 #include "shooters/Player.h"
 #include "tween/MagicUIElement.h"
 #include "tween/MagicUiDemo.h"
+#include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
 #include "ui/LoadingScreenManager.h"
 #include "ui/MenuManager.h"
+#include "ui/MiniGameManager.h"
 #include "ui/PauseScreen.h"
 #include "ui/SaveNotice.h"
 #include "ui/SoundManager.h"
-#include "ui/WinContinueButton.h"
 
 namespace {
 
 void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<GameManager>("GameManager");
-  types.registerType<WinContinueButton>("WinContinueButton");
   types.registerType<PrefAndConst>("PrefAndConst");
   types.registerType<LevelManager>("LevelManager");
   types.registerType<Level>("Level");
@@ -43,6 +43,8 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<Ball>("Ball");
   types.registerType<CameraManager>("CameraManager");
   types.registerType<MenuManager>("MenuManager");
+  types.registerType<MiniGameManager>("MiniGameManager");
+  types.registerType<BubbleRV>("BubbleRV");
   types.registerType<SoundManager>("SoundManager");
   types.registerType<KelpraManager>("KelpraManager");
   types.registerType<MagicUIElement>("MagicUIElement");

@@ -148,8 +148,9 @@ void GameManager::update() {
   const engine::Input& input = scene().input();
   if (vibrationTimer > 0) vibrationTimer -= dt;
 
+  // A press that began on a control, or closed a popup or the flag list, is the menus' own.
   if (input.pointerPressed() && menuScript->mainMenu->activeInHierarchy() && !gameOn &&
-      !prefScript->IsPointerOverUIObject())
+      !prefScript->IsPointerOverUIObject() && !menuScript->PressTakenByMenus())
     startSequence(StartGame());
 
   if (firstClickTimer > 0) {
@@ -313,12 +314,9 @@ engine::Sequence GameManager::ShowLastChanceRV() {
 
 void GameManager::ShowMultiRV() {
   multiRVShowed = true;
-  // The bubble is not built yet and the tuning constants name no template for it: until they do,
-  // the offer is only marked as made.
-  if (!prefScript->bubbleRVPrefab || !levelManager->actualLevel) return;
   engine::Node* bubble = prefScript->bubbleRVPrefab.instantiate(levelManager->actualLevel->node());
   bubbleGameobject = engine::Ref<BubbleRV>(bubble->getComponent<BubbleRV>());
-  if (bubbleGameobject) bubbleGameobject->Initialisation();
+  bubbleGameobject->Initialisation();
 }
 
 void GameManager::FreezeAI() {

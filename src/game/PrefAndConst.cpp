@@ -71,6 +71,9 @@ void PrefAndConst::describe(engine::Fields& f) {
   f.check("allPlayerNames", !allPlayerNames.empty(), "must not be empty");
   f.check("flags", [this] { return flags && flags->size() > 250; },
           "needs more than 250 flags (a new player starts on flag 250)");
+  f.check("bubbleRVPrefab", static_cast<bool>(bubbleRVPrefab), "needs the reward bubble's template");
+  f.check("bubbleExplosionFx", static_cast<bool>(bubbleExplosionFx), "needs the bubble's burst template");
+  f.check("elementFlagPrefab", static_cast<bool>(elementFlagPrefab), "needs the flag list's row template");
 }
 
 bool PrefAndConst::IsPointerOverUIObject() const {

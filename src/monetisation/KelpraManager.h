@@ -49,7 +49,8 @@ class KelpraManager : public engine::Component {
   static void ShowCrossPromo();
   static void HideCrossPromo();
   static void ShowGDPRSettings();
-  // Shows the settings menu's privacy-policy button only where consent rules apply.
+  // Asks the SDK afresh whether consent rules apply; its answer shows or hides the settings
+  // screen's privacy button.
   static void NeedToShowPolicyButton();
   static void ShowGDPRBanner();
 };

@@ -1,25 +1,40 @@
 #include "ui/MenuManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
+#include "engine/motion/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/FlagCatalog.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "monetisation/KelpraManager.h"
 #include "tween/MagicUIElement.h"
+#include "ui/MiniGameManager.h"
 
 namespace {
 GameManager& game() { return *GameManager::instance; }
 void show(const engine::Ref<engine::Node>& node, bool on) { node->setActive(on); }
 engine::Node* parentOf(engine::Component& c) { return c.node().parent(); }
+// Height of one row of the flag list, in canvas units.
+constexpr float kFlagRowHeight = 113;
+bool within(const engine::Node* node, const engine::Node& ancestor) {
+  for (; node; node = node->parent())
+    if (node == &ancestor) return true;
+  return false;
+}
 }  // namespace
 
 void MenuManager::describe(engine::Fields& f) {
@@ -49,12 +64,32 @@ void MenuManager::describe(engine::Fields& f) {
   f.ref("gameMenu", gameMenu);
   f.ref("tuto", tuto);
   f.ref("tutoAlternativ", tutoAlternativ);
+  f.ref("loadingMatchmaking", loadingMatchmaking);
+  f.ref("enemyMagicUi", enemyMagicUi);
+  f.ref("enemyName", enemyName);
+  f.ref("enemyFlag", enemyFlag);
+  f.ref("playerMagicUi", playerMagicUi);
+  f.ref("playerName", playerName);
+  f.ref("playerFlag", playerFlag);
   f.ref("freezeRVButton", freezeRVButton);
   f.ref("leaderboardMenu", leaderboardMenu);
   f.ref("winMenu", winMenu);
+  f.ref("actualMiniGame", actualMiniGame);
+  f.ref("v1", v1);
+  f.ref("v2", v2);
+  f.field("maxAngle", maxAngle);
+  f.field("tweenTimeGame", tweenTimeGame);
+  f.field("tweenGainText", tweenGainText);
+  f.list("angleLimits", angleLimits);
+  f.field("tweenScaleMultiplierTime", tweenScaleMultiplierTime);
+  f.field("tweenScaleValue", tweenScaleValue);
   f.ref("coinFx", coinFx);
   f.ref("loseMenu", loseMenu);
   f.ref("restartButton", restartButton);
+  f.ref("enemyNameLoseMenu", enemyNameLoseMenu);
+  f.ref("enemyFlagLoseMenu", enemyFlagLoseMenu);
+  f.ref("playerNameLoseMenu", playerNameLoseMenu);
+  f.ref("playerFlagLoseMenu", playerFlagLoseMenu);
   f.ref("loadingPopup", loadingPopup);
   f.ref("resultPopup", resultPopup);
   f.ref("resultTextPopup", resultTextPopup);
@@ -98,6 +133,13 @@ void MenuManager::describe(engine::Fields& f) {
        {"resultTextPopup", static_cast<bool>(resultTextPopup)},
        {"ballTextPopup", static_cast<bool>(ballTextPopup)}})
     f.check(name, present, "needs its screen element");
+  f.check("tweenTimeGame", tweenTimeGame > 0, "must be above 0");
+  f.check("v1", static_cast<bool>(v1), "needs the first mini-game layout");
+  f.check("v2", static_cast<bool>(v2), "needs the second mini-game layout");
+  f.check("enemyNameLoseMenu", [this] {
+    const engine::Node* parent = enemyNameLoseMenu ? enemyNameLoseMenu->node().parent() : nullptr;
+    return parent && parent->parent();
+  }, "needs a grandparent: the lose screen's names panel");
 }
 
 void MenuManager::Initialisation() {
@@ -107,9 +149,17 @@ void MenuManager::Initialisation() {
   SetHaptic();
   SetSound();
   magicUiNewBall->node().setActive(false);
-  // The name and flag picker belongs to the adaptive opponent's presentation; without it the
-  // main screen has none.
-  if (!game().AdaptiveAI) parentOf(*playerNameInputField)->setActive(false);
+  GameManager& gm = game();
+  if (gm.AdaptiveAI) {
+    ButtonFlagClicked(gm.flagNumber);
+    PlayerNameChanged(gm.playerName);
+    FlagInitialisation();
+  } else {
+    // The name and flag picker belongs to the adaptive opponent's presentation.
+    parentOf(*playerNameInputField)->setActive(false);
+  }
+  actualMiniGame = gm.RVClearer ? v2 : v1;
+  actualMiniGame->Initialisation();
 }
 
 void MenuManager::SetListener() {
@@ -124,12 +174,37 @@ void MenuManager::SetListener() {
   privacyPolicyButton->addListener([] { KelpraManager::ShowGDPRSettings(); });
   closeSetting->addListener([this] { OpenMainMenu(); });
   settingButton->addListener([this] { OpenSettingMenu(); });
+  playerNameInputField->addValueChangedListener([this](const std::string& text) { PlayerNameChanged(text); });
   flagButton->addListener([this] { flagScroll->node().setActive(true); });
 }
 
 void MenuManager::update() {
+  if (flagScroll->node().activeInHierarchy() && !flagRowImages_.empty()) showVisibleFlags();
+  if (!scene().input().pointerPressed()) return;
   // The message popup closes on the next press anywhere.
-  if (resultPopup && resultPopup->activeInHierarchy() && scene().input().pointerPressed()) show(resultPopup, false);
+  if (resultPopup && resultPopup->activeInHierarchy()) {
+    show(resultPopup, false);
+    dismissedFrame_ = static_cast<long>(scene().time().frameCount());
+  }
+  // The flag list closes on a press outside it; a control under that press still gets it.
+  if (flagScroll->node().activeInHierarchy() && !pointerOnFlagPicker()) {
+    flagScroll->node().setActive(false);
+    dismissedFrame_ = static_cast<long>(scene().time().frameCount());
+  }
+}
+
+bool MenuManager::pointerOnFlagPicker() const {
+  const engine::EventSystem* events = engine::EventSystem::of(scene());
+  if (!events) return false;
+  for (const auto& hit : events->raycastAll(scene().input().pointerPosition()))
+    if (within(hit.node, flagScroll->node()) || within(hit.node, flagButton->node())) return true;
+  return false;
+}
+
+bool MenuManager::PressTakenByMenus() const {
+  if (dismissedFrame_ == static_cast<long>(scene().time().frameCount())) return true;
+  const engine::EventSystem* events = engine::EventSystem::of(scene());
+  return events && events->pressBeganOnUI();
 }
 
 void MenuManager::showScreens(bool main, bool gameScreen, bool win, bool lose, bool setting) {
@@ -163,10 +238,19 @@ void MenuManager::OpenGameMenu() {
 
 void MenuManager::OpenWinMenu() {
   showScreens(false, false, true, false, false);
+  scene().system<engine::TweenManager>().killAll("MultiplierScale", true);
   show(coinFx, false);
+  actualMiniGame->RestartForGame();
+  for (AngleAndGain& sector : angleLimits) {
+    sector.rightMultiplier->node().setLocalScale({1, 1, 1});
+    sector.leftMultiplier->node().setLocalScale({1, 1, 1});
+  }
 }
 
-void MenuManager::OpenLoseMenu() { showScreens(false, false, false, true, false); }
+void MenuManager::OpenLoseMenu() {
+  showScreens(false, false, false, true, false);
+  enemyNameLoseMenu->node().parent()->parent()->setActive(game().AdaptiveAI);
+}
 
 void MenuManager::OpenSettingMenu() {
   showScreens(false, false, false, false, true);
@@ -184,7 +268,10 @@ void MenuManager::OpenResultPopup(const std::string& result) {
   resultTextPopup->setText(result);
 }
 
-void MenuManager::GainMultiplied() { show(coinFx, true); }
+void MenuManager::GainMultiplied() {
+  actualMiniGame->GainMultiplied();
+  show(coinFx, true);
+}
 
 void MenuManager::UpdateBallUpgrade() {
   GameManager& gm = game();
@@ -221,7 +308,76 @@ engine::Sequence MenuManager::PopupNewBall() {
   magicUiNewBall->HideAll();
 }
 
-engine::Sequence MenuManager::EnemySelection() { co_return; }
+engine::Sequence MenuManager::EnemySelection() {
+  engine::Random& random = engine::Random::shared();
+  float timeToSelect = random.range(1.0f, 3.0f);
+  loadingMatchmaking->node().setActive(true);
+  enemyMagicUi->node().setActive(true);
+  playerMagicUi->node().setActive(true);
+  const PrefAndConst& pref = *game().prefScript;
+  while (timeToSelect > 0) {
+    const float timeNext = random.range(0.15f, 0.35f);
+    const Identity opponent = pref.GetRandomIdentity();
+    enemyName->setText(opponent.name);
+    enemyNameLoseMenu->setText(opponent.name);
+    enemyFlag->setSprite(opponent.flag);
+    enemyFlagLoseMenu->setSprite(opponent.flag);
+    co_await engine::wait(timeNext);
+    timeToSelect -= timeNext;
+  }
+  loadingMatchmaking->HideAll();
+  playerMagicUi->EventAll();
+  enemyMagicUi->EventAll();
+}
+
+void MenuManager::FlagInitialisation() {
+  PrefAndConst& pref = *game().prefScript;
+  FlagCatalog& flags = *pref.flags;
+  engine::RectTransform& content = *flagScroll->content();
+  for (int i = 0; i < flags.size(); ++i) {
+    engine::Node* row = pref.elementFlagPrefab.instantiate(content.node());
+    // Rows stack downwards from the top of the list.
+    if (auto* rect = row->getComponent<engine::RectTransform>())
+      rect->setAnchoredPosition({rect->anchoredPosition().x, -static_cast<float>(i) * kFlagRowHeight});
+    row->getComponent<engine::Button>()->addListener([this, i] { ButtonFlagClicked(i); });
+    // The picture comes when the row first scrolls into view: decoding every flag up front
+    // would cost seconds and tens of megabytes for rows the player never sees.
+    flagRowImages_.emplace_back(row->child(0)->child(0)->getComponent<engine::Image>());
+    row->child(1)->getComponent<engine::Text>()->setText(flags.name(i));
+  }
+  content.setSizeDelta({0, static_cast<float>(content.node().childCount()) * kFlagRowHeight});
+}
+
+void MenuManager::showVisibleFlags() {
+  const engine::RectTransform& content = *flagScroll->content();
+  const float top = content.anchoredPosition().y;  // how far the list has scrolled
+  const float height = flagScroll->viewport()->size().y;
+  const int first = std::max(0, static_cast<int>(top / kFlagRowHeight) - 1);
+  const int last = std::min(static_cast<int>(flagRowImages_.size()) - 1, static_cast<int>((top + height) / kFlagRowHeight) + 1);
+  FlagCatalog& flags = *game().prefScript->flags;
+  for (int i = first; i <= last; ++i)
+    if (engine::Image* image = flagRowImages_[i].get(); image && !image->sprite()) image->setSprite(flags.sprite(i));
+}
+
+void MenuManager::ButtonFlagClicked(int number) {
+  GameManager& gm = game();
+  gm.flagNumber = number;
+  scene().store().setInt("FlagNumber", number);
+  const engine::Sprite flag = gm.prefScript->flags->sprite(number);
+  playerFlag->setSprite(flag);
+  flagButton->node().getComponent<engine::Image>()->setSprite(flag);
+  flagScroll->node().setActive(false);
+  playerFlagLoseMenu->setSprite(flag);
+}
+
+void MenuManager::PlayerNameChanged(const std::string& value) {
+  GameManager& gm = game();
+  gm.playerName = value;
+  scene().store().setString("PlayerName", value);
+  playerName->setText(value);
+  if (playerNameInputField->text() != value) playerNameInputField->setText(value);
+  playerNameLoseMenu->setText(value);
+}
 
 void MenuManager::Haptic() {
   GameManager& gm = game();

@@ -1,13 +1,15 @@
 #pragma once
 // Owns the screens and popups: switches them with the match, wires their buttons once, keeps
-// the upgrade offer current and flips the haptics and sound settings. The opponent
-// presentation, the win mini-game and the animated popups arrive with their own work.
+// the upgrade offer current and flips the haptics and sound settings. It also presents the
+// adaptive opponent (the player's name and flag, the matchmaking before a match) and holds the
+// tuning of the win screen's multiplier game.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "ui/AngleAndGain.h"
 
 namespace engine {
 class Button;
@@ -18,6 +20,7 @@ class Text;
 }  // namespace engine
 
 class MagicUIElement;
+class MiniGameManager;
 
 class MenuManager : public engine::Component {
  public:
@@ -43,12 +46,32 @@ class MenuManager : public engine::Component {
   engine::Ref<engine::Node> gameMenu;
   engine::Ref<engine::Node> tuto;
   engine::Ref<engine::Node> tutoAlternativ;
+  engine::Ref<MagicUIElement> loadingMatchmaking;
+  engine::Ref<MagicUIElement> enemyMagicUi;
+  engine::Ref<engine::Text> enemyName;
+  engine::Ref<engine::Image> enemyFlag;
+  engine::Ref<MagicUIElement> playerMagicUi;
+  engine::Ref<engine::Text> playerName;
+  engine::Ref<engine::Image> playerFlag;
   engine::Ref<engine::Button> freezeRVButton;
   engine::Ref<engine::Node> leaderboardMenu;
   engine::Ref<engine::Node> winMenu;
+  engine::Ref<MiniGameManager> actualMiniGame;
+  engine::Ref<MiniGameManager> v1;
+  engine::Ref<MiniGameManager> v2;
+  float maxAngle = 60;
+  float tweenTimeGame = 1;
+  float tweenGainText = 1;
+  std::vector<AngleAndGain> angleLimits;
+  float tweenScaleMultiplierTime = 0.3f;
+  float tweenScaleValue = 1.3f;
   engine::Ref<engine::Node> coinFx;
   engine::Ref<engine::Node> loseMenu;
   engine::Ref<engine::Button> restartButton;
+  engine::Ref<engine::Text> enemyNameLoseMenu;
+  engine::Ref<engine::Image> enemyFlagLoseMenu;
+  engine::Ref<engine::Text> playerNameLoseMenu;
+  engine::Ref<engine::Image> playerFlagLoseMenu;
   engine::Ref<engine::Node> loadingPopup;
   engine::Ref<engine::Node> resultPopup;
   engine::Ref<engine::Text> resultTextPopup;
@@ -71,8 +94,13 @@ class MenuManager : public engine::Component {
   void UpdateBallUpgrade();
   engine::Sequence PopupNewBall();
   // The search for an opponent shown before an adaptive match; the match starts when it ends.
-  // Empty until the opponent presentation is built: it ends at once.
   engine::Sequence EnemySelection();
+  void FlagInitialisation();
+  void ButtonFlagClicked(int number);
+  void PlayerNameChanged(const std::string& value);
+  // True when this frame's press belongs to the menus: it began on a control, or it closed a
+  // popup or the flag list. Such a press starts no match.
+  bool PressTakenByMenus() const;
 
  private:
   engine::Ref<engine::Button> haptic;
@@ -87,4 +115,13 @@ class MenuManager : public engine::Component {
   void SetListener();
   // Shows exactly the screen roots marked true (the popups keep their state when not named).
   void showScreens(bool main, bool game, bool win, bool lose, bool setting);
+  // Whether the pointer is over the flag list or the button that opens it.
+  bool pointerOnFlagPicker() const;
+  // Gives the flag list's rows in view (and one on each side) their pictures.
+  void showVisibleFlags();
+
+  // The flag picture of each row of the flag list, by flag number.
+  std::vector<engine::Ref<engine::Image>> flagRowImages_;
+  // The frame (by frame count) of the last press that closed a popup or the flag list.
+  long dismissedFrame_ = -1;
 };

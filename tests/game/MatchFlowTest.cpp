@@ -31,7 +31,8 @@ using Args = std::vector<std::string>;
 
 constexpr const char* kFreezeButton = "/Canvas/GameMenu/FreezePanel/FreezeRVButton";
 constexpr const char* kContinuousButton = "/Canvas/MainMenu/ContinuousFire";
-constexpr const char* kWinContinue = "/Canvas/WinMenu/ContinueButton";
+// With no video on offer the win screen shows only its exit button.
+constexpr const char* kWinContinue = "/Canvas/WinMenu/MiniGameV1/AfterParent/AfterButton";
 constexpr const char* kLoseRestart = "/Canvas/LoseMenu/RestartButton";
 
 LevelManager& arena(GameWorld& w) { return *w.game().levelManager; }
@@ -327,10 +328,15 @@ TEST(MatchFlow, TheBubbleOfferIsMadeOnceAMatchAfterTheMiddleOfTheMatch) {
   EXPECT_FALSE(gm.multiRVShowed);
   w.world().stepSeconds(0.3);
   EXPECT_TRUE(gm.multiRVShowed);
-  EXPECT_FALSE(gm.bubbleGameobject) << "no bubble template yet: the offer is only marked";
+  ASSERT_TRUE(gm.bubbleGameobject);
+  EXPECT_EQ(gm.bubbleGameobject->node().parent(), &arena(w).actualLevel->node()) << "the bubble lives under the level";
+  w.world().stepSeconds(0.5);
+  EXPECT_TRUE(gm.multiRVShowed) << "one bubble a match";
   arena(w).MoveCentralBar(-100);
   w.tapNode(kLoseRestart);
   EXPECT_FALSE(gm.multiRVShowed) << "cleared for the next match";
+  w.world().stepFrames(1);
+  EXPECT_FALSE(gm.bubbleGameobject) << "gone with the level it flew over";
 }
 
 TEST(MatchFlow, TheBotContinuesAfterAWinAndAfterALossAndCountsBoth) {

@@ -47,6 +47,7 @@ TEST(AIGameSceneTest, TheAdaptiveAIScoresItsAimsThroughTheShownGatesAndFires) {
   GameWorld w;
   w.game().AdaptiveAI = true;
   w.tapEmpty();
+  for (int i = 0; i < 300 && !w.game().gameOn; ++i) w.world().stepFrames(1);  // the opponent's presentation
   ASSERT_TRUE(w.game().gameOn);
   Player& ai = *w.game().levelManager->iaScript;
   const std::vector<Multiplicator*> gates = aiGates(w);

@@ -96,6 +96,7 @@ Button* EventSystem::buttonUnder(Vec2 screen) const {
 void EventSystem::press(Vec2 screen) {
   PointerEvent event{screen, nullptr, false};
   const auto hits = raycastAll(screen);
+  pressBeganOnUI_ = !hits.empty();
   if (hits.empty()) {
     clearFocus();
     Node* target = worldPicker_ ? worldPicker_(screen) : pickWorldObject(scene(), screen);

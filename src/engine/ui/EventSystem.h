@@ -37,6 +37,9 @@ class EventSystem : public Component {
   std::vector<Hit> raycastAll(Vec2 screenPoint) const;
   // Whether any UI element lies under the pointer's current position.
   bool isPointerOverUI() const;
+  // Whether the pointer's latest press landed on a UI element, as it was at that moment: a
+  // control the press hid or swapped away (a popup it closed, a screen it left) still counts.
+  bool pressBeganOnUI() const { return pressBeganOnUI_; }
 
   // Replaces the default picker (pickWorldObject); an empty picker restores it.
   void setWorldPicker(WorldPicker picker) { worldPicker_ = std::move(picker); }
@@ -77,6 +80,7 @@ class EventSystem : public Component {
   Ref<ScrollView> dragCandidate_;
   Ref<ScrollView> dragging_;
   Vec2 pressScreen_{0, 0};
+  bool pressBeganOnUI_ = false;
   Ref<InputField> focused_;
 };
 
