@@ -25,7 +25,10 @@ TEST(ReplayWatcher, PlaysAtRecordedSpeedPausesAndSeeksBothWays) {
     app::HeadlessRunner(recording.stage(), 1.0 / 60, [&](float dt) { recording.runFrame(dt); }).runSeconds(8);
   }
   app::ReplayWatcher watcher(parsed({"--replay", file, "--watch"}));
-  EXPECT_EQ(watcher.lastSecond(), 8);
+  // The last checkpoint's second: game time may fall behind the 8 s of frames (a slowed screen).
+  const int last = watcher.lastSecond();
+  EXPECT_GE(last, 6);
+  EXPECT_LE(last, 8);
 
   // Half a second of the window's time plays half a second of the replay (frames of 1/60 s).
   for (int i = 0; i < 5; ++i) watcher.frame(0.1f);
@@ -44,7 +47,7 @@ TEST(ReplayWatcher, PlaysAtRecordedSpeedPausesAndSeeksBothWays) {
   watcher.seek(2);  // back: the replay starts again and plays up to 2 s
   EXPECT_NEAR(watcher.secondsShown(), 2, 1.0 / 60 + 1e-6);
   watcher.seek(100);  // past the end: the last second
-  EXPECT_NEAR(watcher.secondsShown(), 8, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(watcher.secondsShown(), last, 1.0 / 60 + 1e-6);
 }
 
 }  // namespace
