@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -48,14 +50,20 @@ int run(int argc, char** argv) {
     GameSession session(options);
     if (!options.headless) {
       WindowSettings window;
+      if (options.size) std::tie(window.width, window.height) = *options.size;
       window.screenshotPath = options.screenshot;
       if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
       return runWindow(session.scene(), session.renderer(), window);
     }
-    if (!options.screenshot.empty())
-      return runScreenshot(session.scene(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
-                           static_cast<float>(options.frameTime));
-    const int rc = runHeadless(session.scene(), options);
+    // A headless run ends with the player's state, whether it ran for a picture or for a length.
+    int rc = 0;
+    if (!options.screenshot.empty()) {
+      const auto [w, h] = options.size.value_or(std::pair{kScreenshotWidth, kScreenshotHeight});
+      rc = runScreenshot(session.scene(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
+                         static_cast<float>(options.frameTime), w, h);
+    } else {
+      rc = runHeadless(session.scene(), options);
+    }
     std::printf("tugshot: %s\n", session.summary().c_str());
     return rc;
   } catch (const std::exception& e) {

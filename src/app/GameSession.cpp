@@ -59,6 +59,7 @@ void GameSession::validate(const std::filesystem::path& dataRoot) {
 GameSession::GameSession(const Options& options) {
   const std::filesystem::path dataRoot = findDataRoot();
   const std::filesystem::path saves = savesFolder(options);
+  GameManager::debugKeys = options.debug;
   if (options.seed) engine::Random::shared().seed(static_cast<std::uint32_t>(*options.seed));
 
   monetisation::LocalSdkSettings sdk = monetisation::LocalSdkSettings::load(dataRoot / "sdk.json");

@@ -18,16 +18,16 @@ void saveScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const
 }
 
 int runScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const std::string& path, double atSeconds,
-                  float frameTime, const std::string& fontPath) {
-  scene.input().setScreenSize(kScreenshotWidth, kScreenshotHeight);
+                  float frameTime, int width, int height, const std::string& fontPath) {
+  scene.input().setScreenSize(width, height);
   HeadlessRunner(scene, frameTime).runSeconds(atSeconds);
   try {
-    saveScreenshot(scene, renderer, path, kScreenshotWidth, kScreenshotHeight, fontPath);
+    saveScreenshot(scene, renderer, path, width, height, fontPath);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tugshot: screenshot failed: %s\n", e.what());
     return 1;
   }
-  std::printf("tugshot: saved %s (%dx%d at %.2f s, frame %llu)\n", path.c_str(), kScreenshotWidth, kScreenshotHeight,
+  std::printf("tugshot: saved %s (%dx%d at %.2f s, frame %llu)\n", path.c_str(), width, height,
               atSeconds, static_cast<unsigned long long>(scene.time().frameCount()));
   return 0;
 }

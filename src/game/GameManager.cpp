@@ -139,8 +139,8 @@ void GameManager::update() {
     UpgradeCheck();
   }
 
-  if (input.keyPressed("f")) FreezeAI();
-  if (input.keyPressed("m")) MassiveMultiplier();
+  if (debugKeys && input.keyPressed("f")) FreezeAI();
+  if (debugKeys && input.keyPressed("m")) MassiveMultiplier();
 }
 
 void GameManager::MultiCheck() {
