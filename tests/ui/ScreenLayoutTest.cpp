@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "arena/LevelManager.h"
+#include "engine/core/MemoryStore.h"
 #include "engine/core/Node.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "shooters/Player.h"
+#include "support/GamePicture.h"
 #include "support/GameWorld.h"
+#include "ui/MenuManager.h"
 #include "ui/CameraManager.h"
 
 namespace {
@@ -86,6 +90,92 @@ TEST(ScreenLayout, MainControlsNeverCoverTheShootersAtAnyAspectRatio) {
     ASSERT_TRUE(w.game().gameOn);
     w.world().stepSeconds(CameraManager::kMoveSeconds + 0.2);  // the match pose
     expectClearOfTheCannons(w, {"/Canvas/BankMenu", "/Canvas/GameMenu/Tuto", "/Canvas/GameMenu/TutoAlternativ"});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every screen reaches every edge of the picture: the middle of each edge is drawn (the backdrop
+// or the UI), never the bare black of a bar. TUGSHOT_PICTURES=DIR keeps the pictures.
+void expectNoBars(support::GamePicture& picture, int width, int height) {
+  const engine::Color black{0, 0, 0, 1};
+  const struct {
+    const char* edge;
+    int x, y;
+  } points[] = {{"top", width / 2, 0}, {"bottom", width / 2, height - 1}, {"left", 0, height / 2},
+                {"right", width - 1, height / 2}};
+  for (const auto& p : points) {
+    const engine::Color c = picture.target().pixel(p.x, p.y);
+    EXPECT_GT(c.r + c.g + c.b, (black.r + black.g + black.b) + 0.05f) << "a bar at the " << p.edge;
+  }
+}
+
+TEST(ScreenPictures, EveryScreenFillsThePictureAtEveryAspectRatio) {
+  const struct {
+    const char* name;
+    int width, height;
+  } screens[] = {{"9x16", 540, 960}, {"19.5x9", 540, 1170}, {"3x4", 720, 960}, {"16x9", 1280, 720}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.name);
+    const std::string suffix = std::string("-") + s.name;
+    {
+      GameWorld w([](engine::MemoryStore& store) { store.setInt("Level", 3); });
+      w.world().setScreenSize(s.width, s.height);
+      support::GamePicture picture(w, s.width, s.height);
+      w.world().stepSeconds(CameraManager::kMoveSeconds + 0.5);
+      picture.take("main" + suffix);
+      expectNoBars(picture, s.width, s.height);
+
+      w.menu().OpenSettingMenu();
+      w.world().stepSeconds(0.6);
+      picture.take("settings" + suffix);
+      expectNoBars(picture, s.width, s.height);
+      w.menu().OpenMainMenu();
+      w.world().stepSeconds(0.3);
+
+      w.world().tap({s.width * 0.5f, s.height * 0.55f});
+      ASSERT_TRUE(w.game().gameOn);
+      w.world().stepSeconds(CameraManager::kMoveSeconds + 0.6);
+      for (int volley = 0; volley < 3; ++volley) {
+        w.world().press({s.width * 0.5f, s.height * 0.9f});
+        w.world().release();
+        w.world().stepSeconds(0.8);
+      }
+      picture.take("match" + suffix);
+      expectNoBars(picture, s.width, s.height);
+
+      // The AI frozen and the bar just short of its net: the next push wins.
+      LevelManager& arena = *w.game().levelManager;
+      arena.iaScript->FreezeState(true);
+      arena.centralBar->node().setPosition({0, arena.iaScript->filet->position().y - 0.05f, 0});
+      for (int i = 0; i < 1200 && w.game().gameOn; ++i) {
+        if (i % 30 == 0) w.world().press({s.width * 0.5f, s.height * 0.9f}), w.world().release();
+        w.world().stepFrames(1);
+      }
+      ASSERT_FALSE(w.game().gameOn);
+      w.world().stepSeconds(1.5);
+      picture.take("win" + suffix);
+      expectNoBars(picture, s.width, s.height);
+    }
+    {
+      GameWorld w;
+      w.world().setScreenSize(s.width, s.height);
+      support::GamePicture picture(w, s.width, s.height);
+      w.world().stepSeconds(0.5);
+      w.world().tap({s.width * 0.5f, s.height * 0.55f});
+      ASSERT_TRUE(w.game().gameOn);
+      w.world().stepSeconds(0.6);
+      LevelManager& arena = *w.game().levelManager;
+      arena.playerScript->FreezeState(true);
+      arena.centralBar->node().setPosition({0, arena.playerScript->filet->position().y + 0.05f, 0});
+      for (int i = 0; i < 1800 && w.game().gameOn; ++i) w.world().stepFrames(1);
+      ASSERT_FALSE(w.game().gameOn);
+      w.world().stepSeconds(1.0);
+      picture.take("lose" + suffix);
+      expectNoBars(picture, s.width, s.height);
+    }
   }
 }
 
