@@ -217,6 +217,7 @@ void GameManager::GameWin() {
   startSequence(WinSequence());
   store().setInt("Level", level);
   HapticManager::Haptic(HapticForce::Heavy);
+  if (soundScript) soundScript->PlayWinSound();
   ChangeMonay(prefScript->winGains);
   ChangeElo(prefScript->eloGain);
 }
@@ -232,6 +233,7 @@ void GameManager::GameLose() {
   gameOn = false;
   menuScript->OpenLoseMenu();
   HapticManager::Haptic(HapticForce::Heavy);
+  if (soundScript) soundScript->PlayLoseSound();
   ChangeMonay(static_cast<int>(std::floor(static_cast<double>(prefScript->winGains) * 0.5)));
   ChangeElo(prefScript->eloLoss);
   KelpraManager::sdk().OnGameFinished(false, 0, std::to_string(level), std::nullopt);

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Node.h"
 #include "engine/data/Fields.h"
@@ -32,8 +33,18 @@ void Button::setTargetGraphic(Image* image) {
   refreshTint();
 }
 
+namespace {
+Button::ClickObserver& clickObserver() {
+  static Button::ClickObserver observer;
+  return observer;
+}
+}  // namespace
+
+void Button::setClickObserver(ClickObserver observer) { clickObserver() = std::move(observer); }
+
 void Button::click() {
   if (!isActiveAndEnabled() || !interactable_) return;
+  if (const ClickObserver observer = clickObserver()) observer(*this);  // a copy: it may replace itself
   // A copy, so listeners may add, remove or destroy freely while the click is dispatched.
   const std::vector<Entry> snapshot = listeners_;
   for (const Entry& e : snapshot)

@@ -36,6 +36,10 @@ class Button : public Component {
   // Calls the listeners in the order they were added, when the button is running and
   // interactable. Listeners added or removed by a listener take effect from the next click.
   void click();
+  // One process-wide observer told of every click that reaches a button's listeners, before
+  // them (the game's click sound); none by default.
+  using ClickObserver = std::function<void(Button&)>;
+  static void setClickObserver(ClickObserver observer);
   // Shows the pressed look: held down by the pointer, which is over the button.
   bool pressed() const { return held_ && over_; }
 
