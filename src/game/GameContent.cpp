@@ -16,6 +16,7 @@
 #include "shooters/Player.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
+#include "ui/MusicToggle.h"
 #include "ui/SoundManager.h"
 #include "ui/WinContinueButton.h"
 
@@ -24,6 +25,7 @@ namespace {
 void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<GameManager>("GameManager");
   types.registerType<WinContinueButton>("WinContinueButton");
+  types.registerType<MusicToggle>("MusicToggle");
   types.registerType<PrefAndConst>("PrefAndConst");
   types.registerType<LevelManager>("LevelManager");
   types.registerType<Level>("Level");

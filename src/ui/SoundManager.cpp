@@ -1,5 +1,6 @@
 #include "ui/SoundManager.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -72,6 +73,42 @@ std::shared_ptr<const AudioClip> clickClip() {
   return clipOf(tone);
 }
 
+// Four chords of two bars at 100 beats a minute (9.6 s), looping seamlessly: a soft pad, a bass
+// on beats one and three and a quiet arpeggio an octave up. Made once; the clip never changes.
+std::shared_ptr<const AudioClip> musicClip() {
+  static const std::shared_ptr<const AudioClip> clip = [] {
+    using W = AudioClip::Wave;
+    constexpr int kRate = AudioClip::Tone{}.sampleRate;
+    constexpr float kBeat = 0.6f, kChord = 4 * kBeat;
+    const float chords[4][3] = {{261.6f, 329.6f, 392.0f},   // C
+                                {220.0f, 261.6f, 329.6f},   // A minor
+                                {174.6f, 220.0f, 261.6f},   // F
+                                {196.0f, 246.9f, 293.7f}};  // G
+    std::vector<float> mix(static_cast<std::size_t>(4 * kChord * kRate), 0.0f);
+    const auto add = [&](AudioClip::Tone tone, float at) {
+      const AudioClip part = AudioClip::synthesise(tone);
+      const auto start = static_cast<std::size_t>(at * kRate);
+      for (std::size_t i = 0; i < part.samples().size() && start + i < mix.size(); ++i)
+        mix[start + i] += static_cast<float>(part.samples()[i]);
+    };
+    for (int c = 0; c < 4; ++c) {
+      const float at = static_cast<float>(c) * kChord;
+      for (float hz : chords[c]) {
+        AudioClip::Tone pad = note(W::Triangle, hz, kChord, 0.07f, 0.6f);
+        pad.attack = 0.3f;
+        add(pad, at);
+      }
+      for (int beat = 0; beat < 4; beat += 2) add(note(W::Sine, chords[c][0] / 2, 2 * kBeat, 0.16f, 0.5f), at + beat * kBeat);
+      for (int step = 0; step < 8; ++step)
+        add(note(W::Sine, chords[c][step % 3] * 2, kBeat / 2, 0.07f, 0.22f), at + static_cast<float>(step) * kBeat / 2);
+    }
+    std::vector<std::int16_t> samples(mix.size());
+    for (std::size_t i = 0; i < mix.size(); ++i) samples[i] = static_cast<std::int16_t>(std::clamp(mix[i], -32767.0f, 32767.0f));
+    return std::make_shared<const AudioClip>(std::move(samples), kRate);
+  }();
+  return clip;
+}
+
 void giveClip(const engine::Ref<engine::AudioSource>& source, std::shared_ptr<const AudioClip> (*make)()) {
   if (source && !source->clip()) source->setClip(make());
 }
@@ -86,6 +123,7 @@ void SoundManager::describe(engine::Fields& f) {
   f.ref("winSound", winSound);
   f.ref("loseSound", loseSound);
   f.ref("clickSound", clickSound);
+  f.ref("music", music);
   f.field("gateSoundGap", gateSoundGap);
   f.check("gateSoundGap", gateSoundGap >= 0, "must be 0 or more seconds");
 }
@@ -98,6 +136,7 @@ void SoundManager::awake() {
   giveClip(winSound, winClip);
   giveClip(loseSound, loseClip);
   giveClip(clickSound, clickClip);
+  giveClip(music, musicClip);
   // Every button that acts clicks; the reference reads as none once this manager is gone.
   engine::Button::setClickObserver([self = engine::Ref<SoundManager>(this)](engine::Button&) {
     if (SoundManager* sound = self.get()) sound->PlayClickSound();

@@ -3,7 +3,7 @@
 // pops on the bar, the gates' blips, the win and lose stings and the buttons' click. A sound asked
 // for while its source still plays, or sooner than its source's shortest gap after the last
 // start, is dropped, so a flood of balls stays a few clear sounds. Sources without a clip of their
-// own get a synthesised one when the manager wakes.
+// own get a synthesised one when the manager wakes; the music loop is made once per program.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -20,6 +20,8 @@ class SoundManager : public engine::Component {
   engine::Ref<engine::AudioSource> winSound;
   engine::Ref<engine::AudioSource> loseSound;
   engine::Ref<engine::AudioSource> clickSound;
+  // The background loop; MusicToggle starts and stops it.
+  engine::Ref<engine::AudioSource> music;
   // Shortest real-time gap between two starts of one gate blip (seconds).
   float gateSoundGap = 0.07f;
 

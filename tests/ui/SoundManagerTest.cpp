@@ -14,13 +14,17 @@ namespace {
 using support::GameWorld;
 
 SoundManager& sounds(GameWorld& w) { return *w.game().soundScript; }
+// The music loop starts in the first frame; counts are taken after it.
+void startUp(GameWorld& w) { w.world().stepFrames(1); }
 int plays(GameWorld& w) { return w.world().audio().playCount(); }
 
 TEST(Sounds, EverySourceHasAClipAndEachEventPlaysOnceUntilItsSourceIsFree) {
   GameWorld w;
+  startUp(w);
   SoundManager& s = sounds(w);
   for (const auto* source : {&s.popSound, &s.popSoundIA, &s.xSound, &s.xSoundIA, &s.winSound, &s.loseSound, &s.clickSound}) {
     ASSERT_TRUE(*source);
+    EXPECT_FALSE((*source)->loop());
     ASSERT_TRUE((*source)->clip());
     EXPECT_GT((*source)->clip()->duration(), 0.01);
   }
@@ -43,6 +47,7 @@ TEST(Sounds, EverySourceHasAClipAndEachEventPlaysOnceUntilItsSourceIsFree) {
 
 TEST(Sounds, GateBlipsKeepTheirGapEvenWhenTheClipHasEnded) {
   GameWorld w;
+  startUp(w);
   SoundManager& s = sounds(w);
   s.gateSoundGap = 0.5f;
   const int before = plays(w);
@@ -61,6 +66,7 @@ TEST(Sounds, AButtonClicksAMatchEndsWithAStingAndSoundOffSilencesThem) {
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on ? "sound on" : "sound off");
     GameWorld w([on](engine::MemoryStore& store) { store.setInt("Sound", on ? 1 : 0); });
+    startUp(w);
     int before = plays(w);
     w.node("/Canvas/MainMenu/SettingButton").getComponent<engine::Button>()->click();
     EXPECT_EQ(plays(w), before + (on ? 1 : 0)) << "the click";
