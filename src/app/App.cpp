@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "app/DataFolderLock.h"
 #include "app/FrameStrip.h"
@@ -86,6 +88,7 @@ int run(int argc, char** argv) {
     if (!options.headless) {
       WindowSettings window;
       window.runFrame = runFrame;
+      if (options.size) std::tie(window.width, window.height) = *options.size;
       window.screenshotPath = options.screenshot;
       if (options.screenshotAt) window.screenshotAt = *options.screenshotAt;
       window.frames = options.frames;
@@ -95,10 +98,15 @@ int run(int argc, char** argv) {
     if (!options.strip.empty())
       return runFrameStrip(session.scene(), session.renderer(), options.strip, options.stripAt,
                            static_cast<float>(options.frameTime));
-    if (!options.screenshot.empty())
-      return runScreenshot(session.stage(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
-                           static_cast<float>(options.frameTime));
-    const int rc = runHeadless(session.stage(), options, runFrame);
+    // A headless run ends with the player's state, whether it ran for a picture or for a length.
+    int rc = 0;
+    if (!options.screenshot.empty()) {
+      const auto [w, h] = options.size.value_or(std::pair{kScreenshotWidth, kScreenshotHeight});
+      rc = runScreenshot(session.stage(), session.renderer(), options.screenshot, options.screenshotAt.value_or(0),
+                         static_cast<float>(options.frameTime), w, h);
+    } else {
+      rc = runHeadless(session.stage(), options, runFrame);
+    }
     std::printf("tugshot: %s\n", session.summary().c_str());
     return rc;
   } catch (const std::exception& e) {

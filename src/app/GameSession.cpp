@@ -84,6 +84,7 @@ void GameSession::validate(const std::filesystem::path& dataRoot) {
 
 GameSession::GameSession(const Options& options) {
   const std::filesystem::path dataRoot = findDataRoot();
+  GameManager::debugKeys = options.debug;
   std::shared_ptr<engine::KeyValueStore> store;
   std::optional<std::uint64_t> addCoins = options.addCoins;
   std::uint32_t botSeed = static_cast<std::uint32_t>(options.seed.value_or(1));

@@ -75,6 +75,27 @@ CLI::Validator notEmpty() {
       "");
 }
 
+// "WxH" with whole numbers from 16 to 16384.
+std::optional<std::pair<int, int>> readSize(const std::string& text) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return std::nullopt;
+  int w = 0, h = 0;
+  const char* end = text.data() + text.size();
+  auto [pw, ew] = std::from_chars(text.data(), text.data() + x, w);
+  auto [ph, eh] = std::from_chars(text.data() + x + 1, end, h);
+  if (ew != std::errc() || eh != std::errc() || pw != text.data() + x || ph != end) return std::nullopt;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return std::nullopt;
+  return std::pair{w, h};
+}
+
+CLI::Validator screenSize() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return readSize(text) ? "" : "expected WIDTHxHEIGHT, each 16 to 16384 (e.g. 1080x2340), got '" + text + "'";
+      },
+      "");
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
@@ -138,6 +159,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   for (const char* own : {"--seed", "--autoplay", "--cohort", "--add-coins"}) replayOpt->excludes(cli.get_option(own));
   cli.add_flag("--watch", o.watch, "With --replay: play it in a window at recorded speed (space pauses, arrows seek)")
       ->needs(replayOpt);
+  std::string sizeText;
+  auto* sizeOpt = cli.add_option("--size", sizeText, "Window size in points; picture size when headless (default 540x960)")
+                      ->check(screenSize())
+                      ->type_name("WxH");
+  cli.add_flag("--debug", o.debug, "Enable the developer keys (F freezes the AI, M maxes your gates)");
 
   try {
     cli.parse(argc, argv);
@@ -156,6 +182,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   if (seedOpt->count() > 0) o.seed = seed;
   if (atOpt->count() > 0) o.screenshotAt = at;
   if (coinsOpt->count() > 0) o.addCoins = coins;
+  if (sizeOpt->count() > 0) o.size = readSize(sizeText);
   return parsed;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -41,6 +42,11 @@ struct Options {
   std::string record;
   std::string replay;
   bool watch = false;
+  // The window's size in points, and the picture's size in pixels when headless; none means
+  // 540 x 960.
+  std::optional<std::pair<int, int>> size;
+  // Developer keys (F freezes the AI, M maxes the player's gates) act only with --debug.
+  bool debug = false;
 };
 
 // A parsed command line: either options to run with, or a message to print and an exit code

@@ -26,17 +26,16 @@ void saveScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const
 }
 
 int runScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const std::string& path, double atSeconds,
-                  float frameTime, const std::string& fontPath) {
-  engine::Scene& scene = stage.scene();
-  scene.input().setScreenSize(kScreenshotWidth, kScreenshotHeight);
+                  float frameTime, int width, int height, const std::string& fontPath) {
+  stage.scene().input().setScreenSize(width, height);
   HeadlessRunner(stage, frameTime).runSeconds(atSeconds);
   try {
-    saveScreenshot(stage, renderer, path, kScreenshotWidth, kScreenshotHeight, fontPath);
+    saveScreenshot(stage, renderer, path, width, height, fontPath);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tugshot: screenshot failed: %s\n", e.what());
     return 1;
   }
-  std::printf("tugshot: saved %s (%dx%d at %.2f s, frame %llu)\n", path.c_str(), kScreenshotWidth, kScreenshotHeight,
+  std::printf("tugshot: saved %s (%dx%d at %.2f s, frame %llu)\n", path.c_str(), width, height,
               atSeconds, static_cast<unsigned long long>(scene.time().frameCount()));
   return 0;
 }

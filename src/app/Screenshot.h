@@ -19,9 +19,11 @@ void saveScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const
 void saveScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const std::string& path,
                     int width = kScreenshotWidth, int height = kScreenshotHeight, const std::string& fontPath = {});
 
-// Headless: runs frames of `frameTime` until `atSeconds` of frame time have passed, then saves
-// the picture. Prints what it did or what went wrong; returns the exit code (0 when saved).
+// Headless: runs frames of `frameTime` until `atSeconds` of frame time have passed on a screen of
+// `width` x `height` pixels, then saves the picture. Prints what it did or what went wrong;
+// returns the exit code (0 when saved).
 int runScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const std::string& path, double atSeconds,
-                  float frameTime, const std::string& fontPath = {});
+                  float frameTime, int width = kScreenshotWidth, int height = kScreenshotHeight,
+                  const std::string& fontPath = {});
 
 }  // namespace app

@@ -14,8 +14,15 @@ void WindowInput::setGeometry(int windowWidth, int windowHeight, int outputWidth
   outputSize_ = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
   pointScale_ = {outputSize_.x / static_cast<float>(std::max(windowWidth, 1)),
                  outputSize_.y / static_cast<float>(std::max(windowHeight, 1))};
-  letterbox_ = Letterbox::fit(outputWidth, outputHeight);
-  input_.setScreenSize(letterbox_.gameWidth(), letterbox_.gameHeight());
+  input_.setScreenSize(std::max(outputWidth, 1), std::max(outputHeight, 1));
+}
+
+engine::Vec2 WindowInput::toGameClamped(engine::Vec2 output) const {
+  return toGame({std::clamp(output.x, 0.0f, outputSize_.x), std::clamp(output.y, 0.0f, outputSize_.y)});
+}
+
+bool WindowInput::inside(engine::Vec2 output) const {
+  return output.x >= 0 && output.y >= 0 && output.x < outputSize_.x && output.y < outputSize_.y;
 }
 
 engine::Vec2 WindowInput::fromWindow(float x, float y) const { return {x * pointScale_.x, y * pointScale_.y}; }
@@ -23,25 +30,24 @@ engine::Vec2 WindowInput::fromFinger(float x, float y) const { return {x * outpu
 
 void WindowInput::press(Holder who, std::int64_t finger, engine::Vec2 output) {
   if (holder_ != Holder::None) return;  // the pointer is already held by someone else
-  const auto game = letterbox_.toGame(output);
-  if (!game) return;  // a bar
+  if (!inside(output)) return;
   holder_ = who;
   finger_ = finger;
-  input_.pointerDown(*game);
+  input_.pointerDown(toGame(output));
 }
 
 void WindowInput::move(Holder who, std::int64_t finger, engine::Vec2 output) {
   if (holder_ == who && (who != Holder::Finger || finger_ == finger)) {
-    input_.pointerMove(letterbox_.toGameClamped(output));
+    input_.pointerMove(toGameClamped(output));
   } else if (holder_ == Holder::None && who == Holder::Mouse) {
-    if (auto game = letterbox_.toGame(output)) input_.pointerMove(*game);  // hovering
+    if (inside(output)) input_.pointerMove(toGame(output));  // hovering
   }
 }
 
 void WindowInput::release(Holder who, std::int64_t finger, engine::Vec2 output) {
   if (holder_ != who || (who == Holder::Finger && finger_ != finger)) return;
   holder_ = Holder::None;
-  input_.pointerUp(letterbox_.toGameClamped(output));
+  input_.pointerUp(toGameClamped(output));
 }
 
 bool WindowInput::handle(const SDL_Event& e) {

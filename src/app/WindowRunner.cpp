@@ -118,7 +118,7 @@ int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const 
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(sdl.window, &ww, &wh);
     SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh);
-    const engine::Rect out = input.letterbox().toOutput(area);
+    const engine::Rect& out = area;  // the game fills the output
     const float sx = ow > 0 ? static_cast<float>(ww) / ow : 1, sy = oh > 0 ? static_cast<float>(wh) / oh : 1;
     SDL_Rect r{static_cast<int>(out.x * sx), static_cast<int>(out.y * sy), static_cast<int>(out.w * sx),
                static_cast<int>(out.h * sy)};
@@ -150,7 +150,7 @@ int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const 
     else stage.runFrame(static_cast<float>(dt));
 
     painter.clearAll(engine::Color{0, 0, 0, 1});
-    painter.setViewport(input.letterbox().area());
+    painter.setViewport({0, 0, static_cast<float>(ow), static_cast<float>(oh)});
     if (settings.shownScene) sceneRenderer.render(settings.shownScene(), painter);
     else sceneRenderer.render(stage, painter);
     if (!settings.screenshotPath.empty() && elapsed >= settings.screenshotAt) {

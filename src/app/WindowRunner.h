@@ -1,6 +1,6 @@
 #pragma once
-// Runs a scene in a portrait window: resizable, letterboxed to 9:16, drawn at the display's
-// full resolution, paced by Time::targetFrameRate (or the display's refresh when it is -1).
+// Runs a scene in a window (portrait by default, resizable to any shape; the game fills it), drawn
+// at the display's full resolution, paced by Time::targetFrameRate (or the display's refresh when it is -1).
 // While it runs the scene plays on the sound card (silent when there is none) and impacts rumble
 // a game controller; afterwards the scene is back on a silent device and no haptics.
 #include <cstdint>

@@ -27,6 +27,7 @@
 #include "ui/LoadingScreenManager.h"
 #include "ui/MenuManager.h"
 #include "ui/MiniGameManager.h"
+#include "ui/MusicToggle.h"
 #include "ui/PauseScreen.h"
 #include "ui/SaveNotice.h"
 #include "ui/SoundManager.h"
@@ -35,6 +36,7 @@ namespace {
 
 void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<GameManager>("GameManager");
+  types.registerType<MusicToggle>("MusicToggle");
   types.registerType<PrefAndConst>("PrefAndConst");
   types.registerType<LevelManager>("LevelManager");
   types.registerType<Level>("Level");

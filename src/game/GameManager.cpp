@@ -173,8 +173,8 @@ void GameManager::update() {
     UpgradeCheck();
   }
 
-  if (input.keyPressed("f")) FreezeAI();
-  if (input.keyPressed("m")) MassiveMultiplier();
+  if (debugKeys && input.keyPressed("f")) FreezeAI();
+  if (debugKeys && input.keyPressed("m")) MassiveMultiplier();
 }
 
 void GameManager::MultiCheck() {
@@ -262,6 +262,7 @@ void GameManager::GameWin() {
   startSequence(WinSequence());
   store().setInt("Level", level);
   HapticManager::Haptic(HapticForce::Heavy);
+  if (soundScript) soundScript->PlayWinSound();
   ChangeMonay(prefScript->winGains);
   ChangeElo(prefScript->eloGain);
 }
@@ -278,6 +279,7 @@ void GameManager::GameLose() {
   menuScript->OpenLoseMenu();
   HapticManager::Haptic(HapticForce::Heavy);
   engine::StoreTransaction loss(store());
+  if (soundScript) soundScript->PlayLoseSound();
   ChangeMonay(static_cast<int>(std::floor(static_cast<double>(prefScript->winGains) * 0.5)));
   ChangeElo(prefScript->eloLoss);
   store().afterCommit([finished = std::to_string(level)] {

@@ -25,6 +25,9 @@ class GameManager : public engine::Component {
  public:
   // The live singleton; reads as none once destroyed (with its scene, say).
   static engine::Ref<GameManager> instance;
+  // Whether the developer keys F and M act (the program's --debug); off for players. Process-wide,
+  // so it outlives a reload of the game scene.
+  static inline bool debugKeys = false;
 
   engine::Ref<SoundManager> soundScript;
   engine::Ref<LevelManager> levelManager;

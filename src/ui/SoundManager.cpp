@@ -1,24 +1,116 @@
 #include "ui/SoundManager.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AudioClip.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/data/Fields.h"
+#include "engine/ui/Button.h"
 #include "game/GameManager.h"
 
 namespace {
 
+using engine::AudioClip;
+
+std::shared_ptr<const AudioClip> clipOf(const AudioClip::Tone& tone) {
+  return std::make_shared<const AudioClip>(AudioClip::synthesise(tone));
+}
+
+// Tones one after another in one clip (each fades in and out on its own, so no clicks between).
+std::shared_ptr<const AudioClip> melody(std::initializer_list<AudioClip::Tone> tones) {
+  std::vector<std::int16_t> samples;
+  for (const AudioClip::Tone& t : tones) {
+    const AudioClip part = AudioClip::synthesise(t);
+    samples.insert(samples.end(), part.samples().begin(), part.samples().end());
+  }
+  return std::make_shared<const AudioClip>(std::move(samples), AudioClip::Tone{}.sampleRate);
+}
+
+AudioClip::Tone note(AudioClip::Wave wave, float hz, float seconds, float amplitude, float release) {
+  AudioClip::Tone t;
+  t.wave = wave;
+  t.startHz = t.endHz = hz;
+  t.seconds = seconds;
+  t.amplitude = amplitude;
+  t.release = release;
+  return t;
+}
+
 // A short soft pop: a sine dropping in pitch; the opponent's sits lower.
-std::shared_ptr<const engine::AudioClip> popClip(float startHz) {
-  engine::AudioClip::Tone tone;
-  tone.wave = engine::AudioClip::Wave::Sine;
-  tone.seconds = 0.09f;
-  tone.startHz = startHz;
+std::shared_ptr<const AudioClip> popClip(float startHz) {
+  AudioClip::Tone tone = note(AudioClip::Wave::Sine, startHz, 0.09f, 0.35f, 0.06f);
   tone.endHz = startHz * 0.45f;
-  tone.amplitude = 0.35f;
-  tone.release = 0.06f;
-  return std::make_shared<const engine::AudioClip>(engine::AudioClip::synthesise(tone));
+  return clipOf(tone);
+}
+
+// A bright blip rising a fifth: a gate passed.
+std::shared_ptr<const AudioClip> gateClip(float startHz) {
+  AudioClip::Tone tone = note(AudioClip::Wave::Triangle, startHz, 0.06f, 0.28f, 0.04f);
+  tone.endHz = startHz * 1.5f;
+  return clipOf(tone);
+}
+
+std::shared_ptr<const AudioClip> winClip() {  // a major arpeggio up to the octave
+  using W = AudioClip::Wave;
+  return melody({note(W::Triangle, 523.3f, 0.1f, 0.4f, 0.04f), note(W::Triangle, 659.3f, 0.1f, 0.4f, 0.04f),
+                 note(W::Triangle, 784.0f, 0.1f, 0.4f, 0.04f), note(W::Triangle, 1046.5f, 0.32f, 0.4f, 0.25f)});
+}
+
+std::shared_ptr<const AudioClip> loseClip() {  // three falling notes, the last held
+  using W = AudioClip::Wave;
+  return melody({note(W::Sine, 392.0f, 0.16f, 0.4f, 0.06f), note(W::Sine, 329.6f, 0.16f, 0.4f, 0.06f),
+                 note(W::Sine, 261.6f, 0.45f, 0.4f, 0.35f)});
+}
+
+std::shared_ptr<const AudioClip> clickClip() {
+  AudioClip::Tone tone = note(AudioClip::Wave::Square, 1400, 0.025f, 0.12f, 0.018f);
+  tone.endHz = 900;
+  return clipOf(tone);
+}
+
+// Four chords of two bars at 100 beats a minute (9.6 s), looping seamlessly: a soft pad, a bass
+// on beats one and three and a quiet arpeggio an octave up. Made once; the clip never changes.
+std::shared_ptr<const AudioClip> musicClip() {
+  static const std::shared_ptr<const AudioClip> clip = [] {
+    using W = AudioClip::Wave;
+    constexpr int kRate = AudioClip::Tone{}.sampleRate;
+    constexpr float kBeat = 0.6f, kChord = 4 * kBeat;
+    const float chords[4][3] = {{261.6f, 329.6f, 392.0f},   // C
+                                {220.0f, 261.6f, 329.6f},   // A minor
+                                {174.6f, 220.0f, 261.6f},   // F
+                                {196.0f, 246.9f, 293.7f}};  // G
+    std::vector<float> mix(static_cast<std::size_t>(4 * kChord * kRate), 0.0f);
+    const auto add = [&](AudioClip::Tone tone, float at) {
+      const AudioClip part = AudioClip::synthesise(tone);
+      const auto start = static_cast<std::size_t>(at * kRate);
+      for (std::size_t i = 0; i < part.samples().size() && start + i < mix.size(); ++i)
+        mix[start + i] += static_cast<float>(part.samples()[i]);
+    };
+    for (int c = 0; c < 4; ++c) {
+      const float at = static_cast<float>(c) * kChord;
+      for (float hz : chords[c]) {
+        AudioClip::Tone pad = note(W::Triangle, hz, kChord, 0.07f, 0.6f);
+        pad.attack = 0.3f;
+        add(pad, at);
+      }
+      for (int beat = 0; beat < 4; beat += 2) add(note(W::Sine, chords[c][0] / 2, 2 * kBeat, 0.16f, 0.5f), at + beat * kBeat);
+      for (int step = 0; step < 8; ++step)
+        add(note(W::Sine, chords[c][step % 3] * 2, kBeat / 2, 0.07f, 0.22f), at + static_cast<float>(step) * kBeat / 2);
+    }
+    std::vector<std::int16_t> samples(mix.size());
+    for (std::size_t i = 0; i < mix.size(); ++i) samples[i] = static_cast<std::int16_t>(std::clamp(mix[i], -32767.0f, 32767.0f));
+    return std::make_shared<const AudioClip>(std::move(samples), kRate);
+  }();
+  return clip;
+}
+
+void giveClip(const engine::Ref<engine::AudioSource>& source, std::shared_ptr<const AudioClip> (*make)()) {
+  if (source && !source->clip()) source->setClip(make());
 }
 
 }  // namespace
@@ -28,15 +120,40 @@ void SoundManager::describe(engine::Fields& f) {
   f.ref("popSoundIA", popSoundIA);
   f.ref("xSound", xSound);
   f.ref("xSoundIA", xSoundIA);
+  f.ref("winSound", winSound);
+  f.ref("loseSound", loseSound);
+  f.ref("clickSound", clickSound);
+  f.ref("music", music);
+  f.field("gateSoundGap", gateSoundGap);
+  f.check("gateSoundGap", gateSoundGap >= 0, "must be 0 or more seconds");
 }
 
 void SoundManager::awake() {
   if (popSound && !popSound->clip()) popSound->setClip(popClip(880));
   if (popSoundIA && !popSoundIA->clip()) popSoundIA->setClip(popClip(620));
+  if (xSound && !xSound->clip()) xSound->setClip(gateClip(990));
+  if (xSoundIA && !xSoundIA->clip()) xSoundIA->setClip(gateClip(660));
+  giveClip(winSound, winClip);
+  giveClip(loseSound, loseClip);
+  giveClip(clickSound, clickClip);
+  giveClip(music, musicClip);
+  // Every button that acts clicks; the reference reads as none once this manager is gone.
+  engine::Button::setClickObserver([self = engine::Ref<SoundManager>(this)](engine::Button&) {
+    if (SoundManager* sound = self.get()) sound->PlayClickSound();
+  });
 }
 
 void SoundManager::PlayPop(const engine::Ref<engine::AudioSource>& source) {
   const GameManager* game = GameManager::instance.get();
   if (!game || !game->soundActived || !source || source->isPlaying()) return;
+  source->play();
+}
+
+void SoundManager::PlayLimited(const engine::Ref<engine::AudioSource>& source, double& lastStart) {
+  const GameManager* game = GameManager::instance.get();
+  if (!game || !game->soundActived || !source || source->isPlaying()) return;
+  const double now = scene().time().realtimeSinceStartup();
+  if (now - lastStart < gateSoundGap) return;
+  lastStart = now;
   source->play();
 }

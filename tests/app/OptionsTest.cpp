@@ -57,6 +57,14 @@ TEST(Options, GoodCommandLinesFillTheOptions) {
          EXPECT_EQ(o.replay, "run.replay");
          EXPECT_TRUE(o.watch);
        }},
+      {{"--size", "1080x2340", "--debug"}, [](const Options& o) {
+         EXPECT_EQ(o.size, (std::pair{1080, 2340}));
+         EXPECT_TRUE(o.debug);
+       }},
+      {{"--size=1920X1080"}, [](const Options& o) {
+         EXPECT_EQ(o.size, (std::pair{1920, 1080}));
+         EXPECT_FALSE(o.debug);
+       }},
   };
   for (const GoodLine& c : cases) {
     std::string line;
@@ -96,6 +104,10 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheFault) {
       {{"--screenshot", "a.png"}, "--screenshot requires --at"},
       {{"--at", "2"}, "--at requires --screenshot"},
       {{"--data-dir", ""}, "--data-dir: expected a path, got an empty one"},
+      {{"--size", "540"}, "--size: expected WIDTHxHEIGHT, each 16 to 16384 (e.g. 1080x2340), got '540'"},
+      {{"--size", "8x960"}, "got '8x960'"},
+      {{"--size", "540x960x2"}, "got '540x960x2'"},
+      {{"--size", "-540x960"}, "got '-540x960'"},
       {{"--bogus"}, "--bogus"},
       {{"stray"}, "stray"},
       // Replays take their seed, cohort, store and input from the file.
@@ -121,7 +133,7 @@ TEST(Options, HelpExitsCleanlyWithTheOptionList) {
   ASSERT_TRUE(parsed.exit);
   EXPECT_EQ(parsed.exitCode, 0);
   for (const char* option : {"--headless", "--frames", "--seconds", "--frame-time", "--data-dir", "--seed",
-                             "--screenshot", "--at", "--autoplay", "--cohort", "--validate"})
+                             "--screenshot", "--at", "--autoplay", "--cohort", "--validate", "--size", "--debug"})
     EXPECT_NE(parsed.message.find(option), std::string::npos) << option;
 }
 

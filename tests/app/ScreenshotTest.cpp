@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RunProgram.h"
+#include "support/ScratchDir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,28 @@ TEST(ScreenshotCommand, HeadlessRunSavesAPortraitPng) {
   EXPECT_EQ(shot->h, 960);
   SDL_FreeSurface(shot);
   std::filesystem::remove(path);
+}
+
+TEST(ScreenshotCommand, SizeSetsThePictureAndTheRunEndsWithThePlayersState) {
+  const support::ScratchDir saves;
+  const std::string dataDir = " --data-dir " + saves.path().string();
+  const auto path = saves / "shot.png";
+  std::string out;
+  ASSERT_EQ(runProgram("--headless --size 960x540 --screenshot " + path.string() + " --at 0.2" + dataDir, out), 0) << out;
+  SDL_Surface* shot = IMG_Load(path.string().c_str());
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  EXPECT_EQ(shot->w, 960);
+  EXPECT_EQ(shot->h, 540);
+  SDL_FreeSurface(shot);
+  // The same last line as a headless run of a length.
+  std::string run;
+  ASSERT_EQ(runProgram("--headless --frames 12" + dataDir, run), 0) << run;
+  const auto lastLine = [](const std::string& text) {
+    const std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+    return trimmed.substr(trimmed.find_last_of('\n') + 1);
+  };
+  EXPECT_EQ(lastLine(out), lastLine(run));
+  EXPECT_NE(lastLine(out).find("level 1, coins"), std::string::npos) << out;
 }
 
 TEST(ScreenshotCommand, UnwritablePathFailsNamingIt) {

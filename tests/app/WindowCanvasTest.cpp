@@ -1,5 +1,5 @@
-// The window's whole path for the UI: the scene renderer draws the canvas over the world inside
-// the letterboxed game area, and a click at a pixel of the window reaches the widget drawn there.
+// The window's whole path for the UI: the scene renderer draws the canvas over the world across
+// the whole window, and a click at a pixel of the window reaches the widget drawn there.
 #include <gtest/gtest.h>
 
 #include "app/WindowInput.h"
@@ -19,7 +19,6 @@ namespace {
 const Color kBackground = Color::rgb(10, 10, 10);
 const Color kRed = Color::rgb(230, 30, 40);
 const Color kGreen = Color::rgb(20, 200, 60);
-const Color kBar = Color::rgb(0, 0, 0);
 
 bool near(Color a, Color b) { return support::nearColor(a, b); }
 
@@ -35,12 +34,12 @@ SDL_Event click(Uint32 type, int x, int y) {
 }  // namespace
 
 TEST(WindowCanvas, AButtonIsDrawnAndClickedAtTheSameWindowPixels) {
-  // A 400 x 480 window: the game area is 270 x 480 at x 65, and the canvas is a quarter scale.
+  // A 400 x 480 window, wider than 9:16: the canvas is a quarter scale and 1600 units wide, its
+  // left edge on the window's.
   constexpr int kWidth = 400, kHeight = 480;
   test::UiScene ui;
   app::WindowInput window(ui.scene.input());
   window.setGeometry(kWidth, kHeight, kWidth, kHeight);
-  ASSERT_FLOAT_EQ(window.letterbox().area().x, 65);
 
   engine::Node* camNode = ui.scene.createNode("Camera");
   camNode->setPosition({0, 0, -10});
@@ -52,8 +51,7 @@ TEST(WindowCanvas, AButtonIsDrawnAndClickedAtTheSameWindowPixels) {
   shape->setRectangle({3, 2});
   shape->material().color = kRed;
 
-  // Canvas (100, 200) to (500, 400): game pixels x 25..125 and y 380..430 from the top, so
-  // window pixels x 90..190, y 380..430.
+  // Canvas (100, 200) to (500, 400): window pixels x 25..125, y 380..430 from the top.
   engine::Node* buttonNode = ui.image("Play", 100, 200, 400, 200);
   buttonNode->getComponent<engine::Image>()->setColor(kGreen);
   int clicks = 0;
@@ -62,7 +60,6 @@ TEST(WindowCanvas, AButtonIsDrawnAndClickedAtTheSameWindowPixels) {
 
   engine::FontLibrary fonts(engine::FontLibrary::locate());
   engine::OffscreenTarget target(kWidth, kHeight, fonts);
-  target.painter().setViewport(window.letterbox().area());
   engine::SceneRenderer renderer;
   target.render(ui.scene, renderer);
 
@@ -72,11 +69,11 @@ TEST(WindowCanvas, AButtonIsDrawnAndClickedAtTheSameWindowPixels) {
     Color drawn;
     int clicksAfter;
   } cases[] = {
-      {"inside the button", 140, 405, kGreen, 1},
-      {"near its left edge", 92, 382, kGreen, 2},
+      {"inside the button", 75, 405, kGreen, 1},
+      {"near its left edge", 27, 382, kGreen, 2},
       {"world beside the button", 195, 405, kRed, 2},
-      {"world background above it", 140, 350, kBackground, 2},
-      {"letterbox bar", 30, 405, kBar, 2},
+      {"world background above it", 75, 350, kBackground, 2},
+      {"world background at the window's right edge", 396, 405, kBackground, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,35 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/Letterbox.h"
 #include "app/WindowInput.h"
 #include "engine/ui/TextInput.h"
 
 using engine::Vec2;
-
-TEST(Letterbox, FitsNineBySixteenAndMapsToBottomLeftOrigin) {
-  struct Case {
-    int w, h;
-    engine::Rect area;
-  } cases[] = {
-      {540, 960, {0, 0, 540, 960}},      // exact
-      {1000, 960, {230, 0, 540, 960}},   // too wide: bars left and right
-      {540, 1200, {0, 120, 540, 960}},   // too tall: bars above and below
-      {1080, 1920, {0, 0, 1080, 1920}},  // HiDPI output of a 540 x 960 window
-  };
-  for (const Case& c : cases) {
-    const app::Letterbox box = app::Letterbox::fit(c.w, c.h);
-    EXPECT_FLOAT_EQ(box.area().x, c.area.x) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(box.area().y, c.area.y) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(box.area().w, c.area.w) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(box.area().h, c.area.h) << c.w << "x" << c.h;
-  }
-  const app::Letterbox wide = app::Letterbox::fit(1000, 960);
-  EXPECT_EQ(wide.toGame({230, 0}), Vec2(0, 960));     // top-left of the game area
-  EXPECT_EQ(wide.toGame({769, 959}), Vec2(539, 1));   // near its bottom-right
-  EXPECT_FALSE(wide.toGame({100, 500}).has_value());  // left bar
-  EXPECT_FALSE(wide.toGame({900, 500}).has_value());  // right bar
-  EXPECT_EQ(wide.toGameClamped({900, 2000}), Vec2(540, 0));
-}
 
 namespace {
 
@@ -58,7 +32,7 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
-// A 500 x 480 point window drawn at twice the pixels: game area 540 x 960 at x 230.
+// A 500 x 480 point window drawn at twice the pixels: the game is the whole 1000 x 960 output.
 struct Window {
   engine::Input input;
   app::WindowInput win{input};
@@ -68,25 +42,31 @@ struct Window {
 
 }  // namespace
 
-TEST(WindowInput, MouseDrivesThePointerInGamePixelsAndBarsSwallowPresses) {
+TEST(WindowInput, MouseDrivesThePointerInOutputPixelsOverTheWholeWindow) {
   Window w;
-  EXPECT_EQ(w.input.screenWidth(), 540);
+  EXPECT_EQ(w.input.screenWidth(), 1000);
   EXPECT_EQ(w.input.screenHeight(), 960);
 
-  w.win.handle(mouse(SDL_MOUSEBUTTONDOWN, 40, 100));  // 80 output pixels: the left bar
+  w.win.handle(mouse(SDL_MOUSEBUTTONDOWN, 4, 100));  // near the left edge: part of the game too
   w.frame();
-  EXPECT_FALSE(w.input.pointerPressed());
+  EXPECT_TRUE(w.input.pointerPressed());
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(8, 760));
+  w.win.handle(mouse(SDL_MOUSEBUTTONUP, 4, 100));
+  w.frame();
 
   w.win.handle(mouse(SDL_MOUSEBUTTONDOWN, 250, 120));  // output (500, 240)
   w.frame();
   EXPECT_TRUE(w.input.pointerPressed());
-  EXPECT_EQ(w.input.pointerPosition(), Vec2(270, 720));
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(500, 720));
 
   w.win.handle(mouse(SDL_MOUSEMOTION, 260, 240));
-  w.win.handle(mouse(SDL_MOUSEBUTTONUP, 260, 240));
+  w.frame();
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(520, 480));
+  // A drag that leaves the window keeps its edge position.
+  w.win.handle(mouse(SDL_MOUSEBUTTONUP, 700, 900));
   w.frame();
   EXPECT_TRUE(w.input.pointerReleased());
-  EXPECT_EQ(w.input.pointerPosition(), Vec2(290, 480));
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(1000, 0));
 }
 
 TEST(WindowInput, WheelNotchesAddUpUntilTheNextFrame) {
@@ -113,7 +93,7 @@ TEST(WindowInput, FingersDriveThePointerOnceAndTouchMadeMouseEventsAreDropped) {
   w.win.handle(finger(SDL_FINGERDOWN, 8, 0.6f, 0.6f));                    // a second finger: ignored
   w.frame();
   EXPECT_TRUE(w.input.pointerPressed());
-  EXPECT_EQ(w.input.pointerPosition(), Vec2(270, 720));
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(500, 720));
 
   w.win.handle(finger(SDL_FINGERUP, 8, 0.6f, 0.6f));
   w.win.handle(mouse(SDL_MOUSEBUTTONUP, 250, 120, SDL_TOUCH_MOUSEID));
@@ -125,7 +105,7 @@ TEST(WindowInput, FingersDriveThePointerOnceAndTouchMadeMouseEventsAreDropped) {
   w.win.handle(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
   w.frame();
   EXPECT_TRUE(w.input.pointerReleased());
-  EXPECT_EQ(w.input.pointerPosition(), Vec2(270, 480));
+  EXPECT_EQ(w.input.pointerPosition(), Vec2(500, 480));
 }
 
 TEST(WindowInput, KeysQuitAndTypedTextReachTheirListeners) {

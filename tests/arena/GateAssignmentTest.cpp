@@ -243,6 +243,7 @@ TEST(GateAssignment, NewLDMakesAtMostOneHumanMysteryGatePerCall) {
 
 // The match start in the shipped scene: both sides get their gates, on their own halves.
 TEST(GateAssignment, MatchStartShowsGatesOnBothHalvesAndKeyMTopsTheHumansWithTheirGlow) {
+  const support::DebugKeysOn maxKey;
   GameWorld w;
   w.tapEmpty();
   ASSERT_TRUE(w.game().gameOn);

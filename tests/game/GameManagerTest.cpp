@@ -126,10 +126,21 @@ TEST(GameManager, TheContinuousBoostLastsOneMatch) {
   EXPECT_FALSE(gm.continuousShooting);
 }
 
-TEST(GameManager, DebugKeysActInAnyState) {
+TEST(GameManager, DebugKeysActOnlyWhenEnabledAndThenInAnyState) {
+  {
+    GameWorld w;
+    ASSERT_FALSE(GameManager::debugKeys) << "a player's program has them off";
+    w.world().pressKey("m");
+    w.world().pressKey("f");
+    EXPECT_FALSE(w.game().massivMultiplier);
+    EXPECT_FALSE(w.game().levelManager->iaScript->freeze);
+  }
+  const support::DebugKeysOn on;
   GameWorld w;
   w.world().pressKey("m");
   EXPECT_TRUE(w.game().massivMultiplier);
+  w.world().pressKey("f");
+  EXPECT_TRUE(w.game().levelManager->iaScript->freeze);
 }
 
 }  // namespace
@@ -173,6 +184,7 @@ TEST(InMatchOffers, TheLastChanceOfferSlowsTheGameForFourRealSeconds) {
 }
 
 TEST(InMatchOffers, FreezingDuringTheSlowMotionRestoresTheSpeedAtOnce) {
+  const support::DebugKeysOn freezeKey;
   GameWorld w;
   startWithBarAboveNet(w, 0.5f);
   w.world().stepFrames(1);

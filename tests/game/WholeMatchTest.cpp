@@ -21,6 +21,7 @@ bool playUntilFinished(GameWorld& w, double seconds, const std::function<void()>
 }
 
 TEST(WholeMatch, AScriptedPlayerFiringUpTheMiddleBeatsAFrozenOpponent) {
+  const support::DebugKeysOn freezeKey;
   GameWorld w;
   w.tapEmpty();
   ASSERT_TRUE(w.game().gameOn);

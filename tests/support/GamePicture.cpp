@@ -17,10 +17,11 @@ void GamePicture::take(const std::string& name) {
 }
 
 engine::Color GamePicture::at(engine::Vec3 world) {
-  const engine::Vec3 p = world_.game().cameraScript->thisCamera->worldToScreenPoint(world, {kWidth, kHeight});
+  const engine::Vec3 p = world_.game().cameraScript->thisCamera->worldToScreenPoint(
+      world, {static_cast<float>(width_), static_cast<float>(height_)});
   EXPECT_GT(p.z, 0);
-  EXPECT_TRUE(p.x >= 0 && p.x < kWidth && p.y >= 0 && p.y < kHeight) << "off screen: " << world.x << ", " << world.y;
-  return target_.pixel(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+  EXPECT_TRUE(p.x >= 0 && p.x < width_ && p.y >= 0 && p.y < height_) << "off screen: " << world.x << ", " << world.y;
+  return target_.pixel(static_cast<int>(p.x), height_ - 1 - static_cast<int>(p.y));
 }
 
 }  // namespace support

@@ -1,6 +1,6 @@
 #pragma once
-// An offscreen picture of a game world at 540 x 960, drawn with the software renderer as in
-// screenshots, to check colours where world points land. Set TUGSHOT_PICTURES=DIR to keep the
+// An offscreen picture of a game world, 540 x 960 unless told, drawn with the software renderer as
+// in screenshots, to check colours where world points land. Set TUGSHOT_PICTURES=DIR to keep the
 // pictures a test takes.
 #include <string>
 
@@ -18,7 +18,8 @@ class GamePicture {
  public:
   static constexpr int kWidth = 540, kHeight = 960;
 
-  explicit GamePicture(GameWorld& world) : world_(world) {}
+  explicit GamePicture(GameWorld& world, int width = kWidth, int height = kHeight)
+      : world_(world), width_(width), height_(height), target_{width, height, fonts_} {}
 
   // Draws the scene as it is now; saves it as DIR/name.png when TUGSHOT_PICTURES is set.
   void take(const std::string& name);
@@ -28,8 +29,9 @@ class GamePicture {
 
  private:
   GameWorld& world_;
+  int width_, height_;
   engine::FontLibrary fonts_{engine::FontLibrary::locate()};
-  engine::OffscreenTarget target_{kWidth, kHeight, fonts_};
+  engine::OffscreenTarget target_;
   engine::SceneRenderer renderer_;
 };
 

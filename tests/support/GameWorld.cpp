@@ -87,6 +87,9 @@ engine::Vec2 GameWorld::centreOf(engine::Node& n) {
   return sum / 4.0f;
 }
 
+DebugKeysOn::DebugKeysOn() { GameManager::debugKeys = true; }
+DebugKeysOn::~DebugKeysOn() { GameManager::debugKeys = false; }
+
 void GameWorld::tapEmpty() { world_.tap({540, 1100}); }
 
 }  // namespace support

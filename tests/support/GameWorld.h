@@ -69,6 +69,15 @@ class GameWorld {
   TestWorld world_;
 };
 
+// The program's --debug for one test: the developer keys F and M act while it lives.
+struct DebugKeysOn {
+  DebugKeysOn();
+  ~DebugKeysOn();
+  DebugKeysOn(const DebugKeysOn&) = delete;
+  DebugKeysOn& operator=(const DebugKeysOn&) = delete;
+};
+
+
 // The repository's data folder.
 std::string dataRoot();
 

@@ -19,7 +19,7 @@ double AudioSource::now() const { return scene().time().realtimeSinceStartup(); 
 void AudioSource::play() {
   stop();
   if (!clip_ || !isActiveAndEnabled()) return;
-  voice_ = scene().audio().play(*clip_, volume_, now());
+  voice_ = scene().audio().play(*clip_, volume_, now(), loop_);
 }
 
 void AudioSource::stop() {
@@ -33,6 +33,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::describe(Fields& f) {
   f.field("volume", volume_);
+  f.field("loop", loop_);
   std::shared_ptr<AudioClip> clip;
   f.asset("clip", clip);
   if (clip) clip_ = std::move(clip);

@@ -15,6 +15,9 @@ class AudioSource : public Component {
   void setClip(std::shared_ptr<const AudioClip> clip);
   float volume() const { return volume_; }
   void setVolume(float volume);
+  // A looping source plays its clip over and over until stopped (music).
+  bool loop() const { return loop_; }
+  void setLoop(bool loop) { loop_ = loop; }
 
   // Starts the clip from its beginning, cutting the sound this source was playing.
   void play();
@@ -29,6 +32,7 @@ class AudioSource : public Component {
 
   std::shared_ptr<const AudioClip> clip_;
   float volume_ = 1.0f;
+  bool loop_ = false;
   AudioDevice::Voice voice_ = AudioDevice::noVoice;
 };
 

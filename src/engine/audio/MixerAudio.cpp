@@ -69,11 +69,11 @@ Mix_Chunk* MixerAudio::chunkFor(const AudioClip& clip) {
   return chunk;
 }
 
-AudioDevice::Voice MixerAudio::play(const AudioClip& clip, float volume, double) {
+AudioDevice::Voice MixerAudio::play(const AudioClip& clip, float volume, double, bool loop) {
   if (muted()) return noVoice;
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return noVoice;
-  const int channel = Mix_PlayChannel(-1, chunk, 0);
+  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0 || channel >= channelCount) return noVoice;  // every channel busy: the sound is dropped
   Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
   const Voice voice = next_++;

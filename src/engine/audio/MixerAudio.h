@@ -21,7 +21,7 @@ class MixerAudio : public AudioDevice {
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
 
-  Voice play(const AudioClip& clip, float volume, double now) override;
+  Voice play(const AudioClip& clip, float volume, double now, bool loop) override;
   bool isPlaying(Voice voice, double now) const override;
   void stop(Voice voice) override;
 

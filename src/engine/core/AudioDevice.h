@@ -17,8 +17,8 @@ class AudioDevice {
 
   // Plays `clip` from its start at `volume` (0..1). `now` is the caller's real time in seconds
   // (the scene's unscaled clock): a device without sound measures the clip's length by it.
-  // Returns noVoice while muted or when nothing can play.
-  virtual Voice play(const AudioClip& clip, float volume, double now) = 0;
+  // A looping sound plays until stopped. Returns noVoice while muted or when nothing can play.
+  virtual Voice play(const AudioClip& clip, float volume, double now, bool loop) = 0;
   virtual bool isPlaying(Voice voice, double now) const = 0;
   virtual void stop(Voice voice) = 0;
 

@@ -1,13 +1,15 @@
 #include "engine/core/SilentAudio.h"
 
+#include <limits>
+
 namespace engine {
 
-AudioDevice::Voice SilentAudio::play(const AudioClip& clip, float, double now) {
+AudioDevice::Voice SilentAudio::play(const AudioClip& clip, float, double now, bool loop) {
   if (muted()) return noVoice;
   // Forget voices that have ended, so a long run keeps a handful at most.
   std::erase_if(ends_, [now](const auto& entry) { return entry.second <= now; });
   const Voice voice = next_++;
-  ends_[voice] = now + clip.duration();
+  ends_[voice] = loop ? std::numeric_limits<double>::infinity() : now + clip.duration();
   ++playCount_;
   return voice;
 }

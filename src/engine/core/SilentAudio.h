@@ -10,7 +10,7 @@ namespace engine {
 
 class SilentAudio : public AudioDevice {
  public:
-  Voice play(const AudioClip& clip, float volume, double now) override;
+  Voice play(const AudioClip& clip, float volume, double now, bool loop) override;
   bool isPlaying(Voice voice, double now) const override;
   void stop(Voice voice) override { ends_.erase(voice); }
 

@@ -19,9 +19,17 @@ class Camera : public Component {
   void setNearClip(float d) { near_ = d; }
   float farClip() const { return far_; }
   void setFarClip(float d) { far_ = d; }
-  // What the world is drawn over.
+  // The screen proportions (width over height) the field of view was chosen for; 0 for none.
+  // On a screen narrower than this the view widens so that what showed across the width at
+  // these proportions still does: the width binds there, the height everywhere else.
+  float fitAspect() const { return fitAspect_; }
+  void setFitAspect(float widthOverHeight) { fitAspect_ = widthOverHeight; }
+  // What the world is drawn over: the background colour at the top of the screen, fading to the
+  // bottom colour at the bottom (the same colour when no bottom colour is set).
   Color backgroundColor() const { return background_; }
   void setBackgroundColor(Color c) { background_ = c; }
+  Color backgroundColorBottom() const { return backgroundBottom_.a > 0 ? backgroundBottom_ : background_; }
+  void setBackgroundColorBottom(Color c) { backgroundBottom_ = c; }
 
   // Pixel x, y (origin bottom-left) and, in z, the depth along the view axis in world units
   // (negative behind the camera, where x and y mean nothing).
@@ -50,8 +58,8 @@ class Camera : public Component {
 
   // World point into the camera's own frame (x right, y up, z along the view).
   Vec3 worldToCameraSpace(Vec3 world) const;
-  // Pixels per world unit at depth 1 for a screen of this height.
-  float focalLengthPixels(float screenHeight) const;
+  // Pixels per world unit at depth 1 on a screen of this size.
+  float focalLengthPixels(Vec2 screenSize) const;
 
   void describe(Fields& f) override;
 
@@ -61,7 +69,9 @@ class Camera : public Component {
   float fieldOfView_ = 60.0f;
   float near_ = 0.3f;
   float far_ = 1000.0f;
+  float fitAspect_ = 0;
   Color background_ = Color::rgb(30, 34, 48);
+  Color backgroundBottom_{0, 0, 0, 0};
 };
 
 }  // namespace engine

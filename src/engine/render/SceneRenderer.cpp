@@ -20,6 +20,21 @@ void SceneRenderer::removeOverlay(int id) {
   std::erase_if(hooks_, [id](const Entry& e) { return e.id == id; });
 }
 
+namespace {
+
+// The whole screen, top colour to bottom colour; one flat rectangle when they are the same.
+void drawBackdrop(Painter& painter, Vec2 size, Color top, Color bottom) {
+  if (top == bottom) {
+    shapes::rect(painter, {0, 0, size.x, size.y}, top);
+    return;
+  }
+  const Vertex quad[4] = {{{0, 0}, top}, {{size.x, 0}, top}, {{size.x, size.y}, bottom}, {{0, size.y}, bottom}};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  painter.drawGeometry(quad, kIndices, nullptr);
+}
+
+}  // namespace
+
 Camera* SceneRenderer::findCamera(Scene& scene) {
   std::vector<Camera*> cameras;
   scene.root().getComponentsInChildren(cameras);
@@ -32,7 +47,7 @@ void SceneRenderer::render(Scene& scene, Painter& painter) {
   const Vec2 size{static_cast<float>(painter.width()), static_cast<float>(painter.height())};
   lastDrawCount_ = 0;
   if (Camera* camera = findCamera(scene)) {
-    shapes::rect(painter, {0, 0, size.x, size.y}, camera->backgroundColor());
+    drawBackdrop(painter, size, camera->backgroundColor(), camera->backgroundColorBottom());
     const Camera::Projection view = camera->projection(size);
     std::vector<WorldRenderer*> renderers;
     scene.root().getComponentsInChildren(renderers);

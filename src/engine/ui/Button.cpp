@@ -1,8 +1,12 @@
 #include "engine/ui/Button.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Image.h"
 
@@ -32,8 +36,18 @@ void Button::setTargetGraphic(Image* image) {
   refreshTint();
 }
 
+namespace {
+Button::ClickObserver& clickObserver() {
+  static Button::ClickObserver observer;
+  return observer;
+}
+}  // namespace
+
+void Button::setClickObserver(ClickObserver observer) { clickObserver() = std::move(observer); }
+
 void Button::click() {
   if (!isActiveAndEnabled() || !interactable_) return;
+  if (const ClickObserver observer = clickObserver()) observer(*this);  // a copy: it may replace itself
   // A copy, so listeners may add, remove or destroy freely while the click is dispatched.
   const std::vector<Entry> snapshot = listeners_;
   for (const Entry& e : snapshot)
@@ -62,7 +76,35 @@ void Button::cancelPress() {
   refreshTint();
 }
 
-void Button::onDisable() { cancelPress(); }
+void Button::onDisable() {
+  cancelPress();
+  if (springing_) node().setLocalScale(restScale_);
+  springing_ = false, factor_ = 1, velocity_ = 0;
+}
+
+void Button::update() {
+  const bool down = pressed() && pressedScale_ != 1;
+  if (!springing_) {
+    if (!down) return;
+    springing_ = true;
+    restScale_ = node().localScale();
+  }
+  // A stiff, lightly damped spring: it reaches the pressed size in about 60 ms and overshoots a
+  // little on the way back. Steps of at most 1/120 s keep it stable at any frame rate.
+  constexpr float kStiffness = 900, kDamping = 24;
+  const float target = down ? pressedScale_ : 1;
+  for (float left = std::min(scene().time().unscaledDeltaTime(), 0.1f); left > 0; left -= 1.0f / 120) {
+    const float dt = std::min(left, 1.0f / 120);
+    velocity_ += (kStiffness * (target - factor_) - kDamping * velocity_) * dt;
+    factor_ += velocity_ * dt;
+  }
+  if (!down && std::abs(factor_ - 1) < 1e-3f && std::abs(velocity_) < 1e-2f) {
+    springing_ = false, factor_ = 1, velocity_ = 0;
+    node().setLocalScale(restScale_);
+    return;
+  }
+  node().setLocalScale(restScale_ * factor_);
+}
 
 void Button::refreshTint() {
   Image* image = targetGraphic();
@@ -76,6 +118,8 @@ void Button::describe(Fields& f) {
   f.field("normalColor", normal_);
   f.field("pressedColor", pressedColor_);
   f.field("disabledColor", disabled_);
+  f.field("pressedScale", pressedScale_);
+  f.check("pressedScale", pressedScale_ > 0, "must be above 0 (1 keeps the size)");
   // The check pass runs once references are resolved: an image named in data replaces the
   // default (the image on the button's own node).
   if (f.mode() == Fields::Mode::Check && target_) targetSet_ = true;

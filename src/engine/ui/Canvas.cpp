@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Input.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -78,15 +80,22 @@ void raycastNode(const Node& node, const Layout& parent, bool root, Vec2 point, 
 
 void Canvas::awake() { fitRoot(); }
 
+void Canvas::lateUpdate() { fitRoot(); }
+
 void Canvas::setReferenceResolution(Vec2 reference) {
   reference_ = reference;
   fitRoot();
 }
 
-void Canvas::fitRoot() const {
+void Canvas::fitRoot(int width, int height) const {
   RectTransform* rt = node().getComponent<RectTransform>();
   if (!rt) rt = node().addComponent<RectTransform>();
-  rt->setSizeDelta(reference_);
+  rt->setSizeDelta(sizeFor(width, height));
+}
+
+void Canvas::fitRoot() const {
+  const Input& in = scene().input();
+  fitRoot(in.screenWidth(), in.screenHeight());
 }
 
 float Canvas::scaleFor(int width, int height) const {
@@ -94,28 +103,39 @@ float Canvas::scaleFor(int width, int height) const {
   return std::min(static_cast<float>(width) / reference_.x, static_cast<float>(height) / reference_.y);
 }
 
+Vec2 Canvas::sizeFor(int width, int height) const {
+  const float s = scaleFor(width, height);
+  if (s <= 0 || width <= 0 || height <= 0) return reference_;
+  // The binding axis keeps the reference exactly (no rounding drift); the other grows.
+  const Vec2 grown(static_cast<float>(width) / s, static_cast<float>(height) / s);
+  return {std::max(reference_.x, grown.x), std::max(reference_.y, grown.y)};
+}
+
 Vec2 Canvas::screenToCanvas(Vec2 pixels, int width, int height) const {
   const float s = scaleFor(width, height);
   if (s <= 0) return {-1, -1};
-  const Vec2 offset = (Vec2(width, height) - reference_ * s) / 2.0f;
-  return (pixels - offset) / s;
+  fitRoot(width, height);
+  return pixels / s;
 }
 
 glm::mat3 Canvas::canvasToPainter(int width, int height) const {
   const float s = scaleFor(width, height);
-  const Vec2 offset = (Vec2(width, height) - reference_ * s) / 2.0f;
   glm::mat3 m(1.0f);
   m[0] = Vec3(s, 0, 0);
   m[1] = Vec3(0, -s, 0);
-  m[2] = Vec3(offset.x, offset.y + reference_.y * s, 1);
+  m[2] = Vec3(0, static_cast<float>(height), 1);
   return m;
 }
 
-bool Canvas::onCanvas(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x <= reference_.x && p.y <= reference_.y; }
+bool Canvas::onCanvas(Vec2 p) const {
+  const RectTransform* rt = node().getComponent<RectTransform>();
+  const Vec2 size = rt ? rt->sizeDelta() : reference_;
+  return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
+}
 
 void Canvas::draw(Painter& painter) const {
   if (!isActiveAndEnabled()) return;
-  fitRoot();
+  fitRoot(painter.width(), painter.height());
   drawNode(node(), Layout{}, true, canvasToPainter(painter.width(), painter.height()), nullptr, painter);
 }
 

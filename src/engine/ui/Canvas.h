@@ -1,8 +1,10 @@
 #pragma once
-// The root of a UI tree. Its node's rect transform spans the reference resolution (1080 x 1920
-// units by default), which is fitted whole inside the screen and centred: scale =
-// min(screenW / refW, screenH / refH), with bars on the sides or at the top and bottom when the
-// screen's proportions differ. Canvas units have their origin at the bottom-left, y up.
+// The root of a UI tree. The reference resolution (1080 x 1920 units by default) fits whole on
+// the screen, scale = min(screenW / refW, screenH / refH), and the root's rectangle then grows
+// along the other axis to the screen's edges: on a screen of other proportions the canvas is wider
+// or taller than the reference, never cut and never barred, so elements anchored to an edge sit on
+// that edge and centred ones stay centred. Canvas units have their origin at the screen's
+// bottom-left, y up.
 // The scene renderer draws every top-level canvas over the world (a canvas is an Overlay); a
 // canvas inside another is drawn by the outer one.
 #include <vector>
@@ -25,11 +27,13 @@ class Canvas : public Component, public Overlay {
 
   // Pixels per reference unit on a screen of `width` x `height` pixels.
   float scaleFor(int width, int height) const;
+  // The root's size in canvas units on that screen: the reference grown to the screen's shape.
+  Vec2 sizeFor(int width, int height) const;
   // Canvas units from screen pixels with the origin at the bottom-left (the input's convention).
   Vec2 screenToCanvas(Vec2 pixels, int width, int height) const;
   // The map from canvas units to painter pixels (origin top-left, y down).
   glm::mat3 canvasToPainter(int width, int height) const;
-  // Whether a canvas point lies on the canvas (not in the bars around it).
+  // Whether a canvas point lies on the canvas as last fitted to a screen.
   bool onCanvas(Vec2 canvasPoint) const;
 
   // Draws the active tree in hierarchy order: a node's graphics, then its children, later
@@ -50,8 +54,12 @@ class Canvas : public Component, public Overlay {
 
   void describe(Fields& f) override;
   void awake() override;
+  // Keeps the root sized to the input's screen, so layouts read between frames match the screen.
+  void lateUpdate() override;
 
  private:
+  // Sizes the root for a screen (the input's screen when none is given).
+  void fitRoot(int width, int height) const;
   void fitRoot() const;
 
   Vec2 reference_{1080, 1920};

@@ -41,6 +41,15 @@ TEST_F(SilentAudioSource, PlaysForTheClipsLengthInRealTime) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(SilentAudioSource, ALoopingSourcePlaysUntilStopped) {
+  source->setLoop(true);
+  source->play();
+  world.stepSeconds(30);
+  EXPECT_TRUE(source->isPlaying());
+  source->stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
 TEST_F(SilentAudioSource, PlayRestartsFromTheBeginning) {
   source->play();
   world.stepFrames(4);
@@ -162,8 +171,8 @@ TEST_F(MixerAudioDevice, PlaysUntilTheClipEndsOrIsStopped) {
   ASSERT_NE(dynamic_cast<engine::MixerAudio*>(device.get()), nullptr) << "the dummy driver did not open";
 
   const auto shortClip = clipOf(0.05f), longClip = clipOf(30.0f);
-  const auto shortVoice = device->play(*shortClip, 1.0f, 0);
-  const auto longVoice = device->play(*longClip, 0.5f, 0);
+  const auto shortVoice = device->play(*shortClip, 1.0f, 0, false);
+  const auto longVoice = device->play(*longClip, 0.5f, 0, false);
   EXPECT_TRUE(device->isPlaying(shortVoice, 0));
   EXPECT_TRUE(device->isPlaying(longVoice, 0));
 
@@ -174,7 +183,7 @@ TEST_F(MixerAudioDevice, PlaysUntilTheClipEndsOrIsStopped) {
   EXPECT_TRUE(device->isPlaying(longVoice, 0));
 
   // The short clip's channel may be reused; its old voice must not read as playing again.
-  const auto again = device->play(*longClip, 1.0f, 0);
+  const auto again = device->play(*longClip, 1.0f, 0, false);
   EXPECT_TRUE(device->isPlaying(again, 0));
   EXPECT_FALSE(device->isPlaying(shortVoice, 0));
 
@@ -182,7 +191,7 @@ TEST_F(MixerAudioDevice, PlaysUntilTheClipEndsOrIsStopped) {
   EXPECT_FALSE(device->isPlaying(longVoice, 0));
   device->setMuted(true);
   EXPECT_FALSE(device->isPlaying(again, 0));
-  EXPECT_EQ(device->play(*longClip, 1.0f, 0), engine::AudioDevice::noVoice);
+  EXPECT_EQ(device->play(*longClip, 1.0f, 0, false), engine::AudioDevice::noVoice);
 }
 
 }  // namespace

@@ -90,3 +90,30 @@ TEST(Camera, DefaultScreenSizeIsTheInputScreen) {
   const engine::Ray3 ray = cam->screenPointToRay({540, 960});
   EXPECT_NEAR(ray.direction.z, 1.0f, 1e-6f);
 }
+
+TEST(Camera, AFitAspectKeepsTheWidthInViewOnNarrowerScreensAndTheHeightElsewhere) {
+  engine::Scene scene("Test");
+  engine::Camera* cam = makeCamera(scene, {0, 0, -10}, {0, 0, 0}, 60);
+  cam->setFitAspect(9.0f / 16.0f);
+  // A point on the right edge of a 9:16 view at depth 10, and one on its top edge.
+  const float halfHeight = 10 * std::tan(30 * engine::kDegToRad), halfWidth = halfHeight * 9 / 16;
+  const struct {
+    const char* name;
+    Vec2 screen;
+    bool widthBinds;
+  } screens[] = {{"9:16", {540, 960}, true}, {"19.5:9", {540, 1170}, true}, {"3:4", {720, 960}, false},
+                 {"16:9", {1280, 720}, false}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.name);
+    const Vec3 right = cam->worldToScreenPoint({halfWidth, 0, 0}, s.screen);
+    const Vec3 top = cam->worldToScreenPoint({0, halfHeight, 0}, s.screen);
+    // The binding axis puts the view's edge on the screen's edge; the other shows more.
+    const float widthGap = s.screen.x - right.x, heightGap = s.screen.y - top.y;
+    EXPECT_NEAR(s.widthBinds ? widthGap : heightGap, 0, 0.01f);
+    EXPECT_GE(s.widthBinds ? heightGap : widthGap, -0.01f);
+    // The ray through a pixel still passes through what projects there.
+    EXPECT_LT(distanceToRay(cam->screenPointToRay(Vec2(right), s.screen), {halfWidth, 0, 0}), 1e-3f);
+  }
+  cam->setFitAspect(0);  // none: the height binds everywhere
+  EXPECT_GT(cam->worldToScreenPoint({halfWidth, 0, 0}, {540, 1170}).x, 540);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "support/UiScene.h"
 
@@ -105,4 +107,32 @@ TEST_F(Buttons, PressOnAChildOfTheButtonCounts) {
   ui.image("Icon", 50, 50, 50, 50, a);
   ui.tap({60, 60});
   EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(Buttons, APressShrinksTheButtonAndTheReleaseSpringsItBackToItsOwnScale) {
+  a->setLocalScale({2, 2, 1});  // a button scaled by its screen's layout keeps that scale
+  ui.press({100, 100});
+  for (int i = 0; i < 12; ++i) ui.frame();  // 0.2 s held
+  EXPECT_NEAR(a->localScale().x, 2 * buttonA->pressedScale(), 0.01f);
+  EXPECT_FLOAT_EQ(b->localScale().x, 1) << "the other button is untouched";
+  ui.release({100, 100});
+  float largest = 0;
+  for (int i = 0; i < 60; ++i) {
+    ui.frame();
+    largest = std::max(largest, a->localScale().x);
+  }
+  EXPECT_GT(largest, 2.0f) << "it overshoots a little on the way back";
+  EXPECT_LT(largest, 2.2f);
+  EXPECT_EQ(a->localScale(), engine::Vec3(2, 2, 1)) << "and settles exactly where it was";
+
+  // Hidden mid-press, it is back at its size at once; a pressed scale of 1 keeps the size.
+  ui.press({100, 100});
+  ui.frame();
+  a->setActive(false);
+  EXPECT_EQ(a->localScale(), engine::Vec3(2, 2, 1));
+  a->setActive(true);
+  buttonA->setPressedScale(1);
+  ui.press({100, 100});
+  ui.frame();
+  EXPECT_EQ(a->localScale(), engine::Vec3(2, 2, 1));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -10,30 +12,44 @@
 using engine::Vec2;
 using test::PainterLog;
 
-TEST(Canvas, FitsTheReferenceResolutionInsideAnyScreenCentred) {
+TEST(Canvas, FitsTheReferenceResolutionAndGrowsToTheScreensEdges) {
   struct Case {
     int w, h;
     float scale;
-    Vec2 offset;  // pixels from the screen's top-left to the canvas's top-left
+    Vec2 size;  // the canvas in its own units: the reference grown along the axis that does not bind
   } cases[] = {
-      {1080, 1920, 1.0f, {0, 0}},        {540, 960, 0.5f, {0, 0}},      {2160, 3840, 2.0f, {0, 0}},
-      {1080, 1080, 0.5625f, {236.25f, 0}}, {2160, 1920, 1.0f, {540, 0}},  {720, 1920, 2.0f / 3, {0, 320}},
+      {1080, 1920, 1.0f, {1080, 1920}},     {540, 960, 0.5f, {1080, 1920}},      {2160, 3840, 2.0f, {1080, 1920}},
+      {1080, 1080, 0.5625f, {1920, 1920}},  {2160, 1920, 1.0f, {2160, 1920}},    {720, 1920, 2.0f / 3, {1080, 2880}},
+      {1080, 2340, 1.0f, {1080, 2340}},     {1920, 1080, 0.5625f, {3413.333f, 1920}},
   };
   test::UiScene ui;
+  engine::Node* corner = ui.image("TopRight", 0, 0, 100, 100);
+  auto* rt = corner->getComponent<engine::RectTransform>();
+  rt->setAnchors({1, 1}, {1, 1});
+  rt->setPivot({1, 1});
+  rt->setAnchoredPosition({0, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     EXPECT_FLOAT_EQ(ui.canvas->scaleFor(c.w, c.h), c.scale);
-    // Canvas top-left lands on the offset; the screen's centre is the canvas's centre.
-    const Vec2 topLeft = engine::RectTransform::apply(ui.canvas->canvasToPainter(c.w, c.h), {0, 1920});
-    EXPECT_NEAR(topLeft.x, c.offset.x, 1e-3f);
-    EXPECT_NEAR(topLeft.y, c.offset.y, 1e-3f);
+    EXPECT_NEAR(ui.canvas->sizeFor(c.w, c.h).x, c.size.x, 1e-2f);
+    EXPECT_NEAR(ui.canvas->sizeFor(c.w, c.h).y, c.size.y, 1e-2f);
+    // The canvas's top-left is the screen's; the input's bottom-left origin is the canvas's.
+    const Vec2 topLeft = engine::RectTransform::apply(ui.canvas->canvasToPainter(c.w, c.h), {0, c.size.y});
+    EXPECT_NEAR(topLeft.x, 0, 1e-2f);
+    EXPECT_NEAR(topLeft.y, 0, 1e-2f);
+    EXPECT_EQ(ui.canvas->screenToCanvas({0, 0}, c.w, c.h), Vec2(0, 0));
     const Vec2 centre = ui.canvas->screenToCanvas({c.w / 2.0f, c.h / 2.0f}, c.w, c.h);
-    EXPECT_NEAR(centre.x, 540, 1e-3f);
-    EXPECT_NEAR(centre.y, 960, 1e-3f);
-    // The input's origin is the bottom-left: the bottom of the canvas is at the bottom bar's edge.
-    const Vec2 bottomLeft = ui.canvas->screenToCanvas({c.offset.x, c.offset.y}, c.w, c.h);
-    EXPECT_NEAR(bottomLeft.x, 0, 1e-3f);
-    EXPECT_NEAR(bottomLeft.y, 0, 1e-3f);
+    EXPECT_NEAR(centre.x, c.size.x / 2, 1e-2f);
+    EXPECT_NEAR(centre.y, c.size.y / 2, 1e-2f);
+    // An element anchored to the top-right corner sits in the screen's corner.
+    PainterLog painter(c.w, c.h);
+    ui.canvas->draw(painter);
+    ASSERT_FALSE(painter.calls.empty());
+    float right = 0, top = static_cast<float>(c.h);
+    for (const engine::Vertex& v : painter.calls.back().vertices)
+      right = std::max(right, v.position.x), top = std::min(top, v.position.y);
+    EXPECT_NEAR(right, c.w, 0.5f);
+    EXPECT_NEAR(top, 0, 0.5f);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/physics/BoxCollider3D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerEvent.h"
@@ -69,15 +70,21 @@ TEST(EventSystem, RaycastFollowsRotatedAndScaledParents) {
   EXPECT_TRUE(namesUnder(ui, {540, 960}).empty());
 }
 
-TEST(EventSystem, ScreenPointsAreConvertedToTheCanvasAndBarsHitNothing) {
+TEST(EventSystem, ScreenPointsAreConvertedToTheCanvasWhichReachesTheScreensEdges) {
   test::UiScene ui;
-  ui.image("Full", 0, 0, 1080, 1920);
+  ui.image("Reference", 0, 0, 1080, 1920);
   ui.image("Corner", 0, 0, 100, 100);
-  ui.scene.input().setScreenSize(1080, 1080);  // scale 0.5625, bars left and right of 236.25 px
-  EXPECT_EQ(namesUnder(ui, {540, 540}), (Names{"Full"}));
-  EXPECT_EQ(namesUnder(ui, {240, 2}), (Names{"Corner", "Full"}));
-  EXPECT_TRUE(namesUnder(ui, {100, 540}).empty());
-  EXPECT_TRUE(namesUnder(ui, {1000, 540}).empty());
+  auto* right = ui.image("RightEdge", 0, 0, 100, 100)->getComponent<engine::RectTransform>();
+  right->setAnchors({1, 0}, {1, 1});
+  right->setPivot({1, 0.5f});
+  right->setAnchoredPosition({0, 0});
+  right->setSizeDelta({100, 0});
+  ui.scene.input().setScreenSize(1080, 1080);  // scale 0.5625: the canvas is 1920 units wide
+  ui.frame();
+  EXPECT_EQ(namesUnder(ui, {300, 540}), (Names{"Reference"}));
+  EXPECT_EQ(namesUnder(ui, {30, 2}), (Names{"Corner", "Reference"}));
+  EXPECT_TRUE(namesUnder(ui, {800, 540}).empty());                 // beyond the reference's width
+  EXPECT_EQ(namesUnder(ui, {1060, 540}), (Names{"RightEdge"}));  // anchored to the right edge
 }
 
 TEST(EventSystem, PressGoesToTheTopmostUiNodeOrElseToTheWorldPicker) {
