@@ -36,7 +36,7 @@ int runScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const s
     return 1;
   }
   std::printf("tugshot: saved %s (%dx%d at %.2f s, frame %llu)\n", path.c_str(), width, height,
-              atSeconds, static_cast<unsigned long long>(scene.time().frameCount()));
+              atSeconds, static_cast<unsigned long long>(stage.scene().time().frameCount()));
   return 0;
 }
 

@@ -43,7 +43,7 @@ TEST(ScreenshotCommand, SizeSetsThePictureAndTheRunEndsWithThePlayersState) {
   const std::string dataDir = " --data-dir " + saves.path().string();
   const auto path = saves / "shot.png";
   std::string out;
-  ASSERT_EQ(runProgram("--headless --size 960x540 --screenshot " + path.string() + " --at 0.2" + dataDir, out), 0) << out;
+  ASSERT_EQ(runProgram("--headless --scene game --size 960x540 --screenshot " + path.string() + " --at 0.2" + dataDir, out), 0) << out;
   SDL_Surface* shot = IMG_Load(path.string().c_str());
   ASSERT_NE(shot, nullptr) << IMG_GetError();
   EXPECT_EQ(shot->w, 960);
@@ -51,7 +51,7 @@ TEST(ScreenshotCommand, SizeSetsThePictureAndTheRunEndsWithThePlayersState) {
   SDL_FreeSurface(shot);
   // The same last line as a headless run of a length.
   std::string run;
-  ASSERT_EQ(runProgram("--headless --frames 12" + dataDir, run), 0) << run;
+  ASSERT_EQ(runProgram("--headless --scene game --frames 12" + dataDir, run), 0) << run;
   const auto lastLine = [](const std::string& text) {
     const std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
     return trimmed.substr(trimmed.find_last_of('\n') + 1);
