@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/BalanceRunner.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
@@ -45,6 +46,7 @@ int run(int argc, char** argv) {
       std::printf("tugshot: the data files are valid\n");
       return 0;
     }
+    if (options.balance) return runBalance(options);
     GameSession session(options);
     if (!options.headless) {
       WindowSettings window;

@@ -3,17 +3,19 @@
 // it taps to start a match, drags to turn the cannon toward a gate or the central bar, lets go
 // to fire, buys a bigger volley on the main screen whenever it can afford one, and taps its way
 // through the end-of-match screens (the win screen's continue, the lose screen's restart) to the
-// next match.
+// next match. Its skill sets how quick and how sure it is (BotSkill).
 #include <cstdint>
 #include <optional>
+#include <utility>
 
+#include "app/BotSkill.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
 class AutoPlayer : public engine::Component {
  public:
-  explicit AutoPlayer(std::uint32_t seed = 1) : random_(seed) {}
+  explicit AutoPlayer(std::uint32_t seed = 1, BotSkill skill = {}) : random_(seed), skill_(std::move(skill)) {}
 
   void update() override;
 
@@ -23,6 +25,7 @@ class AutoPlayer : public engine::Component {
   int matchesWon() const { return won_; }
   int matchesLost() const { return lost_; }
   int upgradesBought() const { return upgrades_; }
+  const BotSkill& skill() const { return skill_; }
 
  private:
   enum class Phase { Idle, Holding, Thinking };
@@ -33,8 +36,13 @@ class AutoPlayer : public engine::Component {
   engine::Vec3 pickTarget();
   void tapUi(const engine::Node& node);
   void tap(engine::Vec2 pixel);
+  // A draw from [min, max]; no draw when the range is a single value.
+  float draw(float min, float max);
+  // A normally distributed aim error in degrees, of the skill's spread.
+  float aimError();
 
   engine::Random random_;
+  BotSkill skill_;
   Phase phase_ = Phase::Idle;
   float wait_ = 0.5f;  // seconds before the next action
   int frames_ = 0;     // frames of the current drag still to go
@@ -47,4 +55,5 @@ class AutoPlayer : public engine::Component {
   int lost_ = 0;
   int upgrades_ = 0;
   bool wasPlaying_ = false;
+  bool wasReady_ = false;
 };

@@ -73,7 +73,9 @@ GameSession::GameSession(const Options& options) {
   KelpraManager::setSceneReloader([this] { content_->reloadGameScene(*scene_); });
   if (options.addCoins) GameManager::instance->ChangeMonay(static_cast<int>(*options.addCoins));
   if (options.autoplay)
-    bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)));
+    bot_ = scene_->createNode("AutoPlayer")
+               ->addComponent<AutoPlayer>(static_cast<std::uint32_t>(options.seed.value_or(1)),
+                                          BotSkill::named(options.autoplaySkill).value_or(BotSkill{}));
 }
 
 GameSession::~GameSession() {
@@ -81,6 +83,8 @@ GameSession::~GameSession() {
   scene_.reset();
   KelpraManager::setSdk(nullptr);
 }
+
+const AutoPlayer* GameSession::bot() const { return bot_.get(); }
 
 std::string GameSession::summary() const {
   const GameManager* gm = GameManager::instance.get();
@@ -92,7 +96,7 @@ std::string GameSession::summary() const {
   if (const AutoPlayer* bot = bot_.get())
     line << "; autoplay: " << bot->matchesStarted() << " matches started, " << bot->matchesWon() << " won, "
          << bot->matchesLost() << " lost, " << bot->shots() << " shots, " << bot->upgradesBought()
-         << " ball levels bought";
+         << " ball levels bought, as " << bot->skill().name;
   return line.str();
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "app/BotSkill.h"
+
 namespace app {
 
 namespace {
@@ -47,10 +49,10 @@ CLI::Validator seconds(bool allowZero) {
 CLI::Validator cohortNumber() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        static const char* const cohorts[] = {"01", "02", "03", "04", "05"};
+        static const char* const cohorts[] = {"00", "01", "02", "03", "04", "05"};
         for (const char* c : cohorts)
           if (text == c) return {};
-        return "expected a cohort from 01 to 05, got '" + text + "'";
+        return "expected a cohort from 00 (none) to 05, got '" + text + "'";
       },
       "");
 }
@@ -59,6 +61,26 @@ CLI::Validator notEmpty() {
   return CLI::Validator(
       [](std::string& text) -> std::string { return text.empty() ? "expected a path, got an empty one" : ""; },
       "");
+}
+
+CLI::Validator skillName() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (text.empty() || BotSkill::named(text)) return {};
+        return "expected a skill (novice, casual or expert), got '" + text + "'";
+      },
+      "");
+}
+
+// "A-B" with 1 <= A <= B.
+std::optional<std::pair<int, int>> readLevels(const std::string& text) {
+  int a = 0, b = 0;
+  const char* end = text.data() + text.size();
+  auto [dash, ec] = std::from_chars(text.data(), end, a);
+  if (ec != std::errc() || dash == end || *dash != '-') return std::nullopt;
+  auto [ptr, ec2] = std::from_chars(dash + 1, end, b);
+  if (ec2 != std::errc() || ptr != end || a < 1 || b < a) return std::nullopt;
+  return std::pair{a, b};
 }
 
 }  // namespace
@@ -89,12 +111,31 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                     ->type_name("SECONDS")
                     ->needs(shotOpt);
   shotOpt->needs(atOpt);
-  cli.add_flag("--autoplay", o.autoplay, "A bot plays the human side");
+  auto* autoplayOpt = cli.add_option("--autoplay", o.autoplaySkill, "A bot plays the human side, as a novice, casual or expert (default)")
+                          ->expected(0, 1)
+                          ->check(skillName())
+                          ->type_name("[SKILL]");
   cli.add_option("--cohort", o.cohort, "Play as cohort 01 to 05")->check(cohortNumber())->type_name("01..05");
   cli.add_flag("--validate", o.validate, "Check the data files and exit");
   auto* coinsOpt = cli.add_option("--add-coins", coins, "Debug: give the player N coins at start-up")
                        ->check(wholeNumber())
                        ->type_name("N");
+
+  // The balance report.
+  std::string levels;
+  auto* balanceOpt = cli.add_flag("--balance", o.balance, "Play many headless matches with the bot and report on them");
+  cli.add_option("--matches", o.matches, "Balance: matches per skill and cohort (default 300)")
+      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1000000}))->type_name("N")->needs(balanceOpt);
+  cli.add_option("--skill", o.skill, "Balance: only this skill (novice, casual, expert)")
+      ->check(skillName())->type_name("SKILL")->needs(balanceOpt);
+  cli.add_option("--jobs", o.jobs, "Balance: worker processes (default 1)")
+      ->check(CLI::Range(1, 64))->type_name("J")->needs(balanceOpt);
+  cli.add_option("--out", o.out, "Balance: file of match lines (default balance.jsonl)")
+      ->check(notEmpty())->type_name("FILE")->needs(balanceOpt);
+  auto* levelsOpt = cli.add_option("--levels", levels, "Balance: start every match in the level band A-B")
+      ->check(CLI::Validator([](std::string& t) -> std::string {
+        return readLevels(t) ? "" : "expected a level band A-B with 1 <= A <= B, got '" + t + "'"; }, ""))
+      ->type_name("A-B")->needs(balanceOpt);
 
   try {
     cli.parse(argc, argv);
@@ -113,6 +154,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   if (seedOpt->count() > 0) o.seed = seed;
   if (atOpt->count() > 0) o.screenshotAt = at;
   if (coinsOpt->count() > 0) o.addCoins = coins;
+  if (autoplayOpt->count() > 0) {
+    o.autoplay = true;
+    if (o.autoplaySkill.empty()) o.autoplaySkill = "expert";
+  }
+  if (levelsOpt->count() > 0) o.levels = readLevels(levels);
   return parsed;
 }
 

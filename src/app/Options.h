@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -21,11 +22,20 @@ struct Options {
   std::string screenshot;
   std::optional<double> screenshotAt;
   bool autoplay = false;
+  // The bot's skill (BotSkill::named); --autoplay alone means the expert.
+  std::string autoplaySkill = "expert";
   // "01" to "05"; empty means the usual cohort selection.
   std::string cohort;
   bool validate = false;
   // Debug: coins added to the player's store at start-up (to try the economy quickly).
   std::optional<std::uint64_t> addCoins;
+  // A balance report: matches played headless by the bot in worker processes.
+  bool balance = false;
+  std::uint64_t matches = 300;  // per skill and cohort
+  std::string skill;            // empty: every skill
+  int jobs = 1;
+  std::string out = "balance.jsonl";
+  std::optional<std::pair<int, int>> levels;  // start every match in this level band
 };
 
 // A parsed command line: either options to run with, or a message to print and an exit code
