@@ -136,6 +136,7 @@ std::vector<BalanceReport::Career> BalanceReport::careers() const {
     };
     c.ratingAt40 = mean(at40);
     c.ratingAt100 = mean(at100);
+    c.reached100 = !at100.empty();
     out.push_back(c);
   }
   return out;
@@ -155,7 +156,7 @@ std::string BalanceReport::table() const {
     std::snprintf(line, sizeof line, "%-7s %-7s %7d %12.1f %14.1f %10d", c.skill.c_str(), c.cohort.c_str(), c.careers,
                   100 * c.firstWin, 100 * c.lastChance, c.timedOut);
     out << line;
-    if (c.matchesLate > 0) {
+    if (c.reached100) {
       std::snprintf(line, sizeof line, " %10.0f %11.0f %13.1f", c.ratingAt40, c.ratingAt100, 100 * c.lateWinRate);
       out << line;
     }

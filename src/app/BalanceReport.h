@@ -25,6 +25,7 @@ class BalanceReport {
     // 91-100, and the win rate over matches 40-100 (matchesLate of them).
     double ratingAt40 = 0, ratingAt100 = 0, lateWinRate = 0;
     int matchesLate = 0;
+    bool reached100 = false;  // some career got to its 91st match
   };
 
   explicit BalanceReport(std::vector<MatchRecord> records) : records_(std::move(records)) {}

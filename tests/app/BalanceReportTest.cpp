@@ -60,6 +60,7 @@ TEST(BalanceReport, FollowsCareersFirstMatchesOffersAndTheAdaptiveRating) {
   EXPECT_EQ(novice.careers, 2);
   EXPECT_DOUBLE_EQ(novice.firstWin, 0.5);
   EXPECT_EQ(novice.matchesLate, 0);
+  EXPECT_FALSE(novice.reached100);
   const auto& casual = careers[1];
   EXPECT_DOUBLE_EQ(casual.lastChance, 0.5);
   EXPECT_EQ(casual.timedOut, 1);
@@ -68,6 +69,7 @@ TEST(BalanceReport, FollowsCareersFirstMatchesOffersAndTheAdaptiveRating) {
   EXPECT_DOUBLE_EQ(expert.ratingAt40, 1110);   // matches 35 and 40
   EXPECT_DOUBLE_EQ(expert.ratingAt100, 1205);  // matches 95 and 100
   EXPECT_EQ(expert.matchesLate, 3);            // matches 40, 95, 100
+  EXPECT_TRUE(expert.reached100);
   EXPECT_NEAR(expert.lateWinRate, 2.0 / 3.0, 1e-12);
 
   const std::string table = report.table();
