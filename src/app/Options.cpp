@@ -115,7 +115,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                           ->expected(0, 1)
                           ->check(skillName())
                           ->type_name("[SKILL]");
-  cli.add_option("--cohort", o.cohort, "Play as cohort 01 to 05")->check(cohortNumber())->type_name("01..05");
+  cli.add_option("--cohort", o.cohort, "Play as cohort 01 to 05 (00: none)")->check(cohortNumber())->type_name("00..05");
   cli.add_flag("--validate", o.validate, "Check the data files and exit");
   auto* coinsOpt = cli.add_option("--add-coins", coins, "Debug: give the player N coins at start-up")
                        ->check(wholeNumber())
@@ -132,7 +132,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       ->check(CLI::Range(1, 64))->type_name("J")->needs(balanceOpt);
   cli.add_option("--out", o.out, "Balance: file of match lines (default balance.jsonl)")
       ->check(notEmpty())->type_name("FILE")->needs(balanceOpt);
-  auto* levelsOpt = cli.add_option("--levels", levels, "Balance: start every match in the level band A-B")
+  auto* levelsOpt = cli.add_option("--levels", levels, "Balance: start each career at a level of the band A-B")
       ->check(CLI::Validator([](std::string& t) -> std::string {
         return readLevels(t) ? "" : "expected a level band A-B with 1 <= A <= B, got '" + t + "'"; }, ""))
       ->type_name("A-B")->needs(balanceOpt);

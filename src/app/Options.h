@@ -35,7 +35,7 @@ struct Options {
   std::string skill;            // empty: every skill
   int jobs = 1;
   std::string out = "balance.jsonl";
-  std::optional<std::pair<int, int>> levels;  // start every match in this level band
+  std::optional<std::pair<int, int>> levels;  // start each career at a level of this band
 };
 
 // A parsed command line: either options to run with, or a message to print and an exit code
