@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/BalanceRunner.h"
 #include "app/DataFolderLock.h"
 #include "app/FrameStrip.h"
 #include "app/GameSession.h"
@@ -74,6 +75,7 @@ int run(int argc, char** argv) {
       return 0;
     }
     if (options.watch) return ReplayWatcher(options).run();
+    if (options.balance) return runBalance(options);
     // One game per data folder: a second one leaves it untouched (a replay never touches it).
     const std::filesystem::path saves = GameSession::savesFolder(options);
     std::optional<DataFolderLock> lock;

@@ -22,13 +22,20 @@
 
 namespace {
 
-// Frames a drag lasts, and how long the finger stays still before letting go.
-constexpr int kDragFrames = 8;
-constexpr float kThinkMin = 0.25f, kThinkMax = 0.9f;
+// Frames the finger stays still at the end of a drag before letting go.
+constexpr int kHoldFrames = 3;
 
 bool visible(const engine::Ref<engine::Node>& n) { return n && n->activeInHierarchy(); }
 
 }  // namespace
+
+float AutoPlayer::draw(float min, float max) { return max > min ? random_.range(min, max) : min; }
+
+float AutoPlayer::aimError() {
+  // Box-Muller from two uniform draws.
+  const float u = random_.range(1e-6f, 1.0f), v = random_.range(0.0f, 1.0f);
+  return skill_.aimNoiseDegrees * std::sqrt(-2.0f * std::log(u)) * std::cos(6.2831853f * v);
+}
 
 void AutoPlayer::tap(engine::Vec2 pixel) {
   scene().input().pointerDown(pixel);
@@ -105,7 +112,8 @@ void AutoPlayer::update() {
   const engine::Vec2 middle{input.screenWidth() * 0.5f, input.screenHeight() * 0.55f};
   if (!game->gameOn) {
     wait_ = 1.0f;
-    if (visible(menu.mainMenu) && menu.upgradeBallMoneyButton && menu.upgradeBallMoneyButton->interactable() &&
+    if (visible(menu.mainMenu) && skill_.buysUpgrades && menu.upgradeBallMoneyButton &&
+        menu.upgradeBallMoneyButton->interactable() &&
         menu.upgradeBallMoneyButton->node().activeInHierarchy()) {
       // Coins enough for a bigger volley: buy it first.
       tapUi(menu.upgradeBallMoneyButton->node());
@@ -129,7 +137,14 @@ void AutoPlayer::update() {
   }
   const Player& human = *game->levelManager->playerScript;
   const bool ready = human.canShoot && human.allBallReturned && !human.freeze;
+  // A refill: a person sees the new balls and reacts before starting the next drag.
+  const bool refilled = ready && !wasReady_;
+  wasReady_ = ready;
   if (game->firstClickTimer > 0 || !(ready || game->continuousShooting)) return;
+  if (refilled && skill_.reactionMax > 0) {
+    wait_ = draw(skill_.reactionMin, skill_.reactionMax);
+    return;
+  }
   startShot();
 }
 
@@ -145,7 +160,15 @@ engine::Vec3 AutoPlayer::pickTarget() {
   for (const auto& c : scene().system<engine::PhysicsWorld>().overlapBox(
            centre, size, 0, static_cast<std::uint32_t>(game.prefScript->multiLayer)))
     if (c) gates.push_back(c->node().position());
-  if (!gates.empty() && random_.range(0.0f, 1.0f) < 0.8f) return gates[random_.range(0, static_cast<int>(gates.size()))];
+  if (!gates.empty() && random_.range(0.0f, 1.0f) < skill_.gateChance)
+    return gates[random_.range(0, static_cast<int>(gates.size()))];
+  if (!skill_.seeksBar) {
+    // Anywhere within the cannon's reach, at the bar's distance.
+    const Player& human = *level.playerScript;
+    const float angle = random_.range(-human.angleMax, human.angleMax) * engine::kDegToRad;
+    const engine::Vec3 home = human.node().position();
+    return {home.x - std::sin(angle) * (barY - homeY), barY, 0};
+  }
   return {random_.range(-3.0f, 3.0f), barY, 0};
 }
 
@@ -155,6 +178,8 @@ void AutoPlayer::startShot() {
   const engine::Vec3 target = pickTarget();
   const engine::Input& input = scene().input();
   const auto width = static_cast<float>(std::max(1, input.screenWidth()));
+  const float dt = std::max(1e-3f, scene().time().unscaledDeltaTime());
+  const int dragFrames = std::max(1, static_cast<int>(std::lround(draw(skill_.dragMin, skill_.dragMax) / dt)) - kHoldFrames);
   const engine::Vec2 middle{width * 0.5f, input.screenHeight() * 0.45f};
 
   if (game.tapAiming) {
@@ -171,19 +196,20 @@ void AutoPlayer::startShot() {
     // Dragging right turns the cannon clockwise: the drag that turns it from where it points
     // to the target, started from the middle of the screen.
     const engine::Vec3 v = target - human.node().position();
-    const float wanted = std::atan2(-v.x, v.y) * engine::kRadToDeg;
+    float wanted = std::atan2(-v.x, v.y) * engine::kRadToDeg;
+    if (skill_.aimNoiseDegrees > 0) wanted += aimError();
     const float percent = std::clamp(wanted / human.angleMax, -1.0f, 1.0f);
     const float dx = -(percent - human.actualPercent) * width / human.rotateSpeed;
     pointer_ = {std::clamp(middle.x - dx * 0.5f, 0.0f, width), middle.y};
-    dragStep_ = {dx / kDragFrames, 0};
+    dragStep_ = {dx / static_cast<float>(dragFrames), 0};
   }
   scene().input().pointerDown(pointer_);
-  frames_ = kDragFrames + 3;
+  frames_ = dragFrames + kHoldFrames;
   phase_ = Phase::Holding;
 }
 
 void AutoPlayer::holdShot() {
-  if (frames_ > 3) {
+  if (frames_ > kHoldFrames) {
     pointer_ += dragStep_;
     scene().input().pointerMove(pointer_);
   }
@@ -191,5 +217,5 @@ void AutoPlayer::holdShot() {
   scene().input().pointerUp(pointer_);
   ++shots_;
   phase_ = Phase::Idle;
-  wait_ = random_.range(kThinkMin, kThinkMax);
+  wait_ = draw(skill_.pauseMin, skill_.pauseMax);
 }

@@ -4,11 +4,14 @@
 // to fire, buys a bigger volley on the main screen whenever it can afford one, and taps its way
 // through the end-of-match screens (the win screen's continue, the lose screen's restart) to the
 // next match. It takes the rewarded offers a player would (offers()); the adverts they open are
-// watched by OverlayBot in the foreground, as this one is paused with the game.
+// watched by OverlayBot in the foreground, as this one is paused with the game. Its skill sets how
+// quick and how sure it is (BotSkill).
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "app/BotSkill.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -28,7 +31,7 @@ class AutoPlayer : public engine::Component {
     bool wanted;
   };
 
-  explicit AutoPlayer(std::uint32_t seed = 1) : random_(seed) {}
+  explicit AutoPlayer(std::uint32_t seed = 1, BotSkill skill = {}) : random_(seed), skill_(std::move(skill)) {}
 
   void update() override;
 
@@ -44,6 +47,7 @@ class AutoPlayer : public engine::Component {
   std::vector<Offer> offers(const GameManager& game) const;
   // The screen point (pixels, origin bottom-left) at the centre of a UI node of `scene`.
   static engine::Vec2 screenPointOf(engine::Scene& scene, const engine::Node& node);
+  const BotSkill& skill() const { return skill_; }
 
  private:
   enum class Phase { Idle, Holding, Thinking };
@@ -55,8 +59,13 @@ class AutoPlayer : public engine::Component {
   engine::Vec3 pickTarget();
   void tapUi(const engine::Node& node);
   void tap(engine::Vec2 pixel);
+  // A draw from [min, max]; no draw when the range is a single value.
+  float draw(float min, float max);
+  // A normally distributed aim error in degrees, of the skill's spread.
+  float aimError();
 
   engine::Random random_;
+  BotSkill skill_;
   Phase phase_ = Phase::Idle;
   float wait_ = 0.5f;  // seconds before the next action
   int frames_ = 0;     // frames of the current drag still to go
@@ -71,4 +80,5 @@ class AutoPlayer : public engine::Component {
   int offersTaken_ = 0;
   int offerVisit_ = -1;  // the main-screen visit (matches started) whose offer was taken
   bool wasPlaying_ = false;
+  bool wasReady_ = false;
 };

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/AutoPlayer.h"
+#include "app/BotSkill.h"
 #include "app/OverlayBot.h"
 #include "app/DataFingerprint.h"
 #include "app/RecordingSdk.h"
@@ -159,11 +160,13 @@ GameSession::GameSession(const Options& options) {
   // Scenes load in the frame their load is polled, so a run repeats frame for frame (replays).
   scene_->system<engine::SceneManager>().setWaitForLoads(true);
   // What the command line adds to the game scene, each time it loads (the coins only the first).
-  scene_->system<engine::SceneManager>().setOnLoaded([this, addCoins, autoplay = options.autoplay, botSeed](int index) {
+  scene_->system<engine::SceneManager>().setOnLoaded([this, addCoins, autoplay = options.autoplay, botSeed,
+                                                  skill = BotSkill::named(options.autoplaySkill).value_or(BotSkill{})](
+                                                     int index) {
     if (index != GameContent::kGameIndex) return;
     if (addCoins && !coinsAdded_) GameManager::instance->ChangeMonay(static_cast<int>(*addCoins));
     coinsAdded_ = true;
-    if (autoplay) bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(botSeed);
+    if (autoplay) bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(botSeed, skill);
   });
   if (options.autoplay) overlayBot_ = foreground_->createNode("OverlayBot")->addComponent<OverlayBot>(botSeed);
   const int first = options.scene == "game"         ? GameContent::kGameIndex
@@ -187,6 +190,8 @@ void GameSession::runFrame(float realSeconds) {
   if (recorder_) recorder_->afterFrame(*scene_);
 }
 
+const AutoPlayer* GameSession::bot() const { return bot_.get(); }
+
 std::string GameSession::summary() const {
   const GameManager* gm = GameManager::instance.get();
   if (!gm) return "no game manager";
@@ -197,7 +202,7 @@ std::string GameSession::summary() const {
   if (const AutoPlayer* bot = bot_.get())
     line << "; autoplay: " << bot->matchesStarted() << " matches started, " << bot->matchesWon() << " won, "
          << bot->matchesLost() << " lost, " << bot->shots() << " shots, " << bot->upgradesBought()
-         << " ball levels bought, " << bot->offersTaken() << " rewarded offers taken";
+         << " ball levels bought, " << bot->offersTaken() << " rewarded offers taken, as " << bot->skill().name;
   if (localSdk_) {
     const monetisation::LocalPublisherSdk::Counts& ads = localSdk_->counts();
     line << "; adverts: " << ads.rewardedShown << " rewarded shown, " << ads.rewardedEarned << " earned, "

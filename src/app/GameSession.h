@@ -35,6 +35,8 @@ class GameSession {
   engine::Scene& scene() { return *scene_; }
   engine::Stage& stage() { return *stage_; }
   engine::SceneRenderer& renderer() { return renderer_; }
+  // The bot, with --autoplay; none otherwise.
+  const AutoPlayer* bot() const;
   // A line describing the player's state (and, with the bot, the matches it played), printed at
   // the end of a headless run.
   std::string summary() const;

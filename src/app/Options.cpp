@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/BotSkill.h"
 #include "game/GameManager.h"
 
 namespace app {
@@ -61,10 +62,10 @@ CLI::Validator seconds(double min, double max, bool allowZero = true) {
 CLI::Validator cohortNumber() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        static const char* const cohorts[] = {"01", "02", "03", "04", "05"};
+        static const char* const cohorts[] = {"00", "01", "02", "03", "04", "05"};
         for (const char* c : cohorts)
           if (text == c) return {};
-        return "expected a cohort from 01 to 05, got '" + text + "'";
+        return "expected a cohort from 00 (none) to 05, got '" + text + "'";
       },
       "");
 }
@@ -94,6 +95,26 @@ CLI::Validator screenSize() {
         return readSize(text) ? "" : "expected WIDTHxHEIGHT, each 16 to 16384 (e.g. 1080x2340), got '" + text + "'";
       },
       "");
+}
+
+CLI::Validator skillName() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (text.empty() || BotSkill::named(text)) return {};
+        return "expected a skill (novice, casual or expert), got '" + text + "'";
+      },
+      "");
+}
+
+// "A-B" with 1 <= A <= B.
+std::optional<std::pair<int, int>> readLevels(const std::string& text) {
+  int a = 0, b = 0;
+  const char* end = text.data() + text.size();
+  auto [dash, ec] = std::from_chars(text.data(), end, a);
+  if (ec != std::errc() || dash == end || *dash != '-') return std::nullopt;
+  auto [ptr, ec2] = std::from_chars(dash + 1, end, b);
+  if (ec2 != std::errc() || ptr != end || a < 1 || b < a) return std::nullopt;
+  return std::pair{a, b};
 }
 
 }  // namespace
@@ -128,8 +149,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                     ->type_name("SECONDS")
                     ->needs(shotOpt);
   shotOpt->needs(atOpt);
-  cli.add_flag("--autoplay", o.autoplay, "A bot plays the human side");
-  cli.add_option("--cohort", o.cohort, "Play as cohort 01 to 05")->check(cohortNumber())->type_name("01..05");
+  auto* autoplayOpt = cli.add_option("--autoplay", o.autoplaySkill, "A bot plays the human side, as a novice, casual or expert (default)")
+                          ->expected(0, 1)
+                          ->check(skillName())
+                          ->type_name("[SKILL]");
+  cli.add_option("--cohort", o.cohort, "Play as cohort 01 to 05 (00: none)")->check(cohortNumber())->type_name("00..05");
   cli.add_flag("--validate", o.validate, "Check the data files and exit");
   cli.add_flag("--no-ads", o.noAds, "Show no adverts (no videos, interstitials or banner)");
   cli.add_flag("--gdpr", o.gdpr, "Play as a player whom consent rules apply to");
@@ -165,6 +189,22 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                       ->type_name("WxH");
   cli.add_flag("--debug", o.debug, "Enable the developer keys (F freezes the AI, M maxes your gates)");
 
+  // The balance report.
+  std::string levels;
+  auto* balanceOpt = cli.add_flag("--balance", o.balance, "Play many headless matches with the bot and report on them");
+  cli.add_option("--matches", o.matches, "Balance: matches per skill and cohort (default 300)")
+      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1000000}))->type_name("N")->needs(balanceOpt);
+  cli.add_option("--skill", o.skill, "Balance: only this skill (novice, casual, expert)")
+      ->check(skillName())->type_name("SKILL")->needs(balanceOpt);
+  cli.add_option("--jobs", o.jobs, "Balance: worker processes (default 1)")
+      ->check(CLI::Range(1, 64))->type_name("J")->needs(balanceOpt);
+  cli.add_option("--out", o.out, "Balance: file of match lines (default balance.jsonl)")
+      ->check(notEmpty())->type_name("FILE")->needs(balanceOpt);
+  auto* levelsOpt = cli.add_option("--levels", levels, "Balance: start each career at a level of the band A-B")
+      ->check(CLI::Validator([](std::string& t) -> std::string {
+        return readLevels(t) ? "" : "expected a level band A-B with 1 <= A <= B, got '" + t + "'"; }, ""))
+      ->type_name("A-B")->needs(balanceOpt);
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -183,6 +223,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   if (atOpt->count() > 0) o.screenshotAt = at;
   if (coinsOpt->count() > 0) o.addCoins = coins;
   if (sizeOpt->count() > 0) o.size = readSize(sizeText);
+  if (autoplayOpt->count() > 0) {
+    o.autoplay = true;
+    if (o.autoplaySkill.empty()) o.autoplaySkill = "expert";
+  }
+  if (levelsOpt->count() > 0) o.levels = readLevels(levels);
   return parsed;
 }
 

@@ -22,6 +22,8 @@ struct Options {
   std::string screenshot;
   std::optional<double> screenshotAt;
   bool autoplay = false;
+  // The bot's skill (BotSkill::named); --autoplay alone means the expert.
+  std::string autoplaySkill = "expert";
   // "01" to "05"; empty means the usual cohort selection.
   std::string cohort;
   bool validate = false;
@@ -47,6 +49,13 @@ struct Options {
   std::optional<std::pair<int, int>> size;
   // Developer keys (F freezes the AI, M maxes the player's gates) act only with --debug.
   bool debug = false;
+  // A balance report: matches played headless by the bot in worker processes.
+  bool balance = false;
+  std::uint64_t matches = 300;  // per skill and cohort
+  std::string skill;            // empty: every skill
+  int jobs = 1;
+  std::string out = "balance.jsonl";
+  std::optional<std::pair<int, int>> levels;  // start each career at a level of this band
 };
 
 // A parsed command line: either options to run with, or a message to print and an exit code

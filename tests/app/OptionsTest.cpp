@@ -65,6 +65,34 @@ TEST(Options, GoodCommandLinesFillTheOptions) {
          EXPECT_EQ(o.size, (std::pair{1920, 1080}));
          EXPECT_FALSE(o.debug);
        }},
+      {{"--autoplay", "--headless"}, [](const Options& o) {
+         EXPECT_TRUE(o.autoplay);
+         EXPECT_EQ(o.autoplaySkill, "expert");
+         EXPECT_TRUE(o.headless);
+       }},
+      {{"--autoplay", "novice"}, [](const Options& o) {
+         EXPECT_TRUE(o.autoplay);
+         EXPECT_EQ(o.autoplaySkill, "novice");
+       }},
+      {{"--autoplay=casual"}, [](const Options& o) { EXPECT_EQ(o.autoplaySkill, "casual"); }},
+      {{"--balance"}, [](const Options& o) {
+         EXPECT_TRUE(o.balance);
+         EXPECT_EQ(o.matches, 300u);
+         EXPECT_TRUE(o.skill.empty());
+         EXPECT_EQ(o.jobs, 1);
+         EXPECT_EQ(o.out, "balance.jsonl");
+         EXPECT_FALSE(o.levels);
+       }},
+      {{"--balance", "--matches", "40", "--skill", "casual", "--cohort", "00", "--jobs", "4", "--out", "b.jsonl",
+        "--levels", "10-20"},
+       [](const Options& o) {
+         EXPECT_EQ(o.matches, 40u);
+         EXPECT_EQ(o.skill, "casual");
+         EXPECT_EQ(o.cohort, "00");
+         EXPECT_EQ(o.jobs, 4);
+         EXPECT_EQ(o.out, "b.jsonl");
+         EXPECT_EQ(o.levels, std::make_pair(10, 20));
+       }},
   };
   for (const GoodLine& c : cases) {
     std::string line;
@@ -101,6 +129,15 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheFault) {
       {{"--add-coins", "-5"}, "--add-coins: expected a whole number, 0 to 1000000000, got '-5'"},
       {{"--cohort", "6"}, "--cohort: expected a cohort from 01 to 05, got '6'"},
       {{"--cohort", "1"}, "--cohort: expected a cohort from 01 to 05, got '1'"},
+       }},
+      {{"--cohort", "6"}, "--cohort: expected a cohort from 00 (none) to 05, got '6'"},
+      {{"--cohort", "1"}, "--cohort: expected a cohort from 00 (none) to 05, got '1'"},
+      {{"--autoplay", "pro"}, "--autoplay: expected a skill (novice, casual or expert), got 'pro'"},
+      {{"--matches", "5"}, "--matches requires --balance"},
+      {{"--balance", "--matches", "0"}, "--matches"},
+      {{"--balance", "--jobs", "0"}, "--jobs"},
+      {{"--balance", "--levels", "20-10"}, "--levels: expected a level band A-B with 1 <= A <= B, got '20-10'"},
+      {{"--balance", "--levels", "3"}, "--levels: expected a level band A-B with 1 <= A <= B, got '3'"},
       {{"--screenshot", "a.png"}, "--screenshot requires --at"},
       {{"--at", "2"}, "--at requires --screenshot"},
       {{"--data-dir", ""}, "--data-dir: expected a path, got an empty one"},
@@ -134,6 +171,9 @@ TEST(Options, HelpExitsCleanlyWithTheOptionList) {
   EXPECT_EQ(parsed.exitCode, 0);
   for (const char* option : {"--headless", "--frames", "--seconds", "--frame-time", "--data-dir", "--seed",
                              "--screenshot", "--at", "--autoplay", "--cohort", "--validate", "--size", "--debug"})
+       }},
+                             "--screenshot", "--at", "--autoplay", "--cohort", "--validate", "--balance",
+                             "--matches", "--skill", "--jobs", "--out", "--levels"})
     EXPECT_NE(parsed.message.find(option), std::string::npos) << option;
 }
 
