@@ -93,6 +93,7 @@ void BalanceRunner::playCareer(const BalanceCareer& career, const std::filesyste
   o.seed = career.seed;
   o.cohort = career.cohort;
   o.dataDir = saves.string();
+  o.scene = "game";  // straight into the game: the loading screen plays no part in a match
   GameSession session(o);
   GameManager* gm = GameManager::instance.get();
   if (!gm || !session.bot()) throw std::runtime_error("the game scene has no game manager");

@@ -127,9 +127,6 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheFault) {
       {{"--seed", "4294967296"}, "--seed: the number '4294967296' is too large (0 to 4294967295)"},
       {{"--add-coins", "3000000000"}, "--add-coins: the number '3000000000' is too large (0 to 1000000000)"},
       {{"--add-coins", "-5"}, "--add-coins: expected a whole number, 0 to 1000000000, got '-5'"},
-      {{"--cohort", "6"}, "--cohort: expected a cohort from 01 to 05, got '6'"},
-      {{"--cohort", "1"}, "--cohort: expected a cohort from 01 to 05, got '1'"},
-       }},
       {{"--cohort", "6"}, "--cohort: expected a cohort from 00 (none) to 05, got '6'"},
       {{"--cohort", "1"}, "--cohort: expected a cohort from 00 (none) to 05, got '1'"},
       {{"--autoplay", "pro"}, "--autoplay: expected a skill (novice, casual or expert), got 'pro'"},
@@ -170,10 +167,8 @@ TEST(Options, HelpExitsCleanlyWithTheOptionList) {
   ASSERT_TRUE(parsed.exit);
   EXPECT_EQ(parsed.exitCode, 0);
   for (const char* option : {"--headless", "--frames", "--seconds", "--frame-time", "--data-dir", "--seed",
-                             "--screenshot", "--at", "--autoplay", "--cohort", "--validate", "--size", "--debug"})
-       }},
-                             "--screenshot", "--at", "--autoplay", "--cohort", "--validate", "--balance",
-                             "--matches", "--skill", "--jobs", "--out", "--levels"})
+                             "--screenshot", "--at", "--autoplay", "--cohort", "--validate", "--size", "--debug",
+                             "--balance", "--matches", "--skill", "--jobs", "--out", "--levels"})
     EXPECT_NE(parsed.message.find(option), std::string::npos) << option;
 }
 
