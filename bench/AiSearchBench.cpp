@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "AiGatesShown.h"
 #include "app/GameSession.h"
 #include "arena/Level.h"
 #include "arena/LevelManager.h"
@@ -34,25 +35,7 @@ struct Arena {
   Arena() {
     content.loadGameScene(*scene);
     scene->runFrame(kFrame);
-    GameManager& game = *GameManager::instance;
-    game.AdaptiveAI = true;
-    game.startSequence(game.StartGame());
-    LevelManager& level = *game.levelManager;
-    ia = level.iaScript.get();
-    if (ia->multiplicatorOnSide.empty()) {
-      const int tiers = static_cast<int>(game.prefScript->mutiplicatorsData.size());
-      int tier = 0;
-      for (const MultiplicatorLine& line : level.actualLevel->allLinesMultiplicator) {
-        if (line.heigh <= 0) continue;  // the human's half
-        for (const engine::Ref<Multiplicator>& gate : line.multiplicators) {
-          gate->SetValue(tier++ % tiers);
-          gate->ActivateMultiplicator();
-          ia->multiplicatorOnSide.push_back(gate);
-        }
-      }
-    }
-    // Long enough for the gates to grow to full size (their triggers take part once they have one).
-    for (int i = 0; i < 30; ++i) scene->runFrame(kFrame);
+    ia = &startMatchWithAiGatesShown(*scene);
     for (const engine::Ref<Multiplicator>& gate : ia->multiplicatorOnSide)
       if (gate && gate->colid->inWorld()) shownGates += 1;
   }

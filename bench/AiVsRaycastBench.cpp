@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "AiGatesShown.h"
 #include "Box2dMirror.h"
 #include "app/GameSession.h"
 #include "arena/Level.h"
@@ -72,23 +73,7 @@ int main(int argc, char** argv) {
   content.loadGameScene(*scene);
   scene->runFrame(1.0f / 60);
   GameManager& game = *GameManager::instance;
-  game.AdaptiveAI = true;
-  game.startSequence(game.StartGame());
-  LevelManager& level = *game.levelManager;
-  Player& ia = *level.iaScript;
-  if (ia.multiplicatorOnSide.empty()) {
-    const int tiers = static_cast<int>(game.prefScript->mutiplicatorsData.size());
-    int tier = 0;
-    for (const MultiplicatorLine& line : level.actualLevel->allLinesMultiplicator) {
-      if (line.heigh <= 0) continue;  // the human's half
-      for (const engine::Ref<Multiplicator>& gate : line.multiplicators) {
-        gate->SetValue(tier++ % tiers);
-        gate->ActivateMultiplicator();
-        ia.multiplicatorOnSide.push_back(gate);
-      }
-    }
-  }
-  for (int i = 0; i < 30; ++i) scene->runFrame(1.0f / 60);  // gates grown to full size
+  Player& ia = startMatchWithAiGatesShown(*scene);
   Box2dMirror mirror(*scene);
   const int n = game.prefScript->directionCheckNumber;
   const auto walls = static_cast<std::uint32_t>(game.prefScript->wallLayer);
