@@ -13,6 +13,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/ReplayFile.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayWatcher.h"
 #include "app/Screenshot.h"
@@ -43,7 +44,17 @@ int runReplay(GameSession& session, const Options& options) {
     std::fprintf(stderr, "tugshot: %s: %s\n", options.replay.c_str(), desync->c_str());
     return 1;
   }
-  std::printf("tugshot: replay matches (%d checkpoints)\n", player.checkpointsMatched());
+  const ReplayFile& replay = *session.replay();
+  if (replay.complete) {
+    std::printf("tugshot: replay matches (%d checkpoints)\n", player.checkpointsMatched());
+    return 0;
+  }
+  // A crashed or killed run: everything it wrote is checked, and the report says where it stops.
+  const int matched = player.checkpointsMatched();
+  const int second = matched > 0 ? replay.checkpoints[static_cast<std::size_t>(matched) - 1].second : 0;
+  std::printf("tugshot: replay matches up to %d s (%d checkpoints); the recording stops at frame %llu without its "
+              "closing line (the run did not finish)\n",
+              second, matched, static_cast<unsigned long long>(replay.frameCount));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "app/ReplayFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <initializer_list>
 #include <fstream>
@@ -148,8 +149,17 @@ ReplayFile ReplayFile::load(const std::filesystem::path& file) {
 }
 
 ReplayFile ReplayFile::parse(const std::string& bytes, const std::string& name) {
-  if (!bytes.starts_with(std::string(kMagic) + "\n"))
-    throw ReplayError(name + ": not a tugshot replay (or one of another format version)");
+  const std::size_t firstEnd = bytes.find('\n');
+  const std::string_view first(bytes.data(), firstEnd == std::string::npos ? bytes.size() : firstEnd);
+  if (first != kMagic) {
+    constexpr std::string_view format = "tugshot-replay ";
+    if (firstEnd == std::string::npos && !bytes.empty() && kMagic.starts_with(first))
+      throw ReplayError(name + ": truncated inside its header");
+    if (first.starts_with(format) && first.size() > format.size())
+      throw ReplayError(name + ": a replay of format " + std::string(first.substr(format.size())) +
+                        "; this tugshot reads format " + std::string(kMagic.substr(format.size())) + " only");
+    throw ReplayError(name + ": not a tugshot replay");
+  }
   ReplayFile replay;
   std::size_t lineNumber = 0, at = 0;
   bool inBody = false, ended = false;
@@ -164,8 +174,11 @@ ReplayFile ReplayFile::parse(const std::string& bytes, const std::string& name) 
   while (at < bytes.size()) {
     const std::size_t newline = bytes.find('\n', at);
     ++lineNumber;
-    if (newline == std::string::npos)
-      throw ReplayError(name + ": truncated: line " + std::to_string(lineNumber) + " is cut off");
+    if (newline == std::string::npos) {
+      // A run that stopped mid-write leaves a cut line: the body is read up to it.
+      if (inBody) break;
+      throw ReplayError(name + ": truncated inside its header: line " + std::to_string(lineNumber) + " is cut off");
+    }
     const std::string_view line(bytes.data() + at, newline - at);
     const std::size_t lineStart = at;
     at = newline + 1;
@@ -248,7 +261,12 @@ ReplayFile ReplayFile::parse(const std::string& bytes, const std::string& name) 
       replay.frames.push_back(std::move(frame));
     }
   }
-  if (!ended) throw ReplayError(name + ": truncated: it ends without its closing line");
+  if (!inBody) throw ReplayError(name + ": truncated inside its header: it ends before 'begin'");
+  if (!ended) {
+    replay.complete = false;
+    if (!replay.frames.empty()) replay.frameCount = replay.frames.back().frame;
+    if (!replay.checkpoints.empty()) replay.frameCount = std::max(replay.frameCount, replay.checkpoints.back().frame);
+  }
   return replay;
 }
 

@@ -3,7 +3,9 @@
 // frame that had any, a checkpoint of the game state once per second of game time, and a closing
 // line with the frame count and a checksum of everything before it. The text format is
 // described in docs/replay-format.md; this class writes its lines and reads a whole file back,
-// refusing one that is truncated, corrupt or not a replay.
+// refusing one that is corrupt, cut inside its header, of another format or not a replay. A file
+// that ends without its closing line (the run crashed or was killed) reads up to its last whole
+// line and is marked incomplete.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -42,7 +44,7 @@ struct ReplayCheckpoint {
 
 class ReplayFile {
  public:
-  static constexpr std::string_view kMagic = "tugshot-replay 1";
+  static constexpr std::string_view kMagic = "tugshot-replay 2";  // the format and its version
 
   std::string version;
   std::string dataHash;
@@ -53,7 +55,9 @@ class ReplayFile {
   std::vector<engine::KeyValueStore::Entry> store;  // the store's contents at start
   std::vector<ReplayFrame> frames;                  // frames with events, in order
   std::vector<ReplayCheckpoint> checkpoints;
-  std::uint64_t frameCount = 0;
+  std::uint64_t frameCount = 0;  // without the closing line: the last frame the file holds
+  // False when the file ends without its closing line; nothing then vouches for its lines.
+  bool complete = true;
 
   // The lines up to and including "begin".
   std::string headerText() const;

@@ -5,6 +5,7 @@
 
 #include "app/ReplayingSdk.h"
 #include "app/StateHash.h"
+#include "engine/ui/TextInput.h"
 
 namespace app {
 
@@ -20,6 +21,8 @@ int whole(const std::string& text) {
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
 }
+
+std::string text(const ReplayEvent& e, std::size_t i) { return i < e.fields.size() ? e.fields[i] : std::string(); }
 
 }  // namespace
 
@@ -61,6 +64,17 @@ void ReplayPlayer::feed(const ReplayFrame& frame) {
       case 'p':
         paused_ = true;
         break;
+      // Typed text goes straight to the focused field, as the window delivers it between frames.
+      case 'x':
+        engine::TextInput::shared().deliver({engine::TextInput::Event::Kind::Text, text(e, 0), 0, 0});
+        break;
+      case 'e':
+        engine::TextInput::shared().deliver(
+            {engine::TextInput::Event::Kind::Editing, text(e, 0), whole(text(e, 1)), whole(text(e, 2))});
+        break;
+      case 'b':
+        engine::TextInput::shared().deliver({engine::TextInput::Event::Kind::Backspace, {}, 0, 0});
+        break;
       default:  // the publisher services' answers and completions go through the SDK
         break;
     }
@@ -93,6 +107,7 @@ void ReplayPlayer::check() {
   lastSecond_ = second;
   const ReplayCheckpoint now = StateHash::capture(scene_, second);
   if (nextCheckpoint_ >= replay_.checkpoints.size()) {
+    if (!replay_.complete) return;  // the run stopped before this checkpoint reached the file
     desync_ = "desync at " + std::to_string(second) + " s: the recording has no checkpoint for it";
     return;
   }

@@ -20,9 +20,13 @@ ReplayRecorder::ReplayRecorder(std::filesystem::path file, const ReplayFile& hea
   if (!out_) throw std::runtime_error(file_.string() + ": cannot write the replay");
   write(header.headerText());
   pending_.frame = 1;
+  engine::TextInput::shared().setObserver([this](const engine::TextInput::Event& e) { typed(e); });
 }
 
-ReplayRecorder::~ReplayRecorder() { finish(); }
+ReplayRecorder::~ReplayRecorder() {
+  engine::TextInput::shared().setObserver(nullptr);
+  finish();
+}
 
 void ReplayRecorder::write(const std::string& text) {
   out_ << text;
@@ -80,6 +84,15 @@ void ReplayRecorder::sdkCallback(int request, int slot, const std::string& value
   // Inside the call, during a frame (replayed after it), or between frames (before the next).
   const char* when = insideCall ? "i" : inFrame_ ? "d" : "b";
   if (open_) pending_.events.push_back({'c', {std::to_string(request), std::to_string(slot), value, when}});
+}
+
+void ReplayRecorder::typed(const engine::TextInput::Event& e) {
+  if (!open_) return;
+  using Kind = engine::TextInput::Event::Kind;
+  if (e.kind == Kind::Text) pending_.events.push_back({'x', {e.utf8}});
+  else if (e.kind == Kind::Editing)
+    pending_.events.push_back({'e', {e.utf8, std::to_string(e.start), std::to_string(e.length)}});
+  else pending_.events.push_back({'b', {}});
 }
 
 void ReplayRecorder::finish() {

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a replay of a run as it goes: the header when opened, then around each frame the input
 // fed for it, the frame's length when it changed, the publisher services' answers and
-// completions, and a checkpoint whenever game time passes a whole second. The file stays within
+// completions, the text typed into a field, and a checkpoint whenever game time passes a whole
+// second. It watches the shared text input while it lives (one recorder at a time). The file stays within
 // `maxBytes`: past that the recording closes early (and says so) while the run goes on.
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/Fnv1a.h"
 #include "app/ReplayFile.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/TextInput.h"
 
 namespace app {
 
@@ -32,6 +34,8 @@ class ReplayRecorder {
   // From the publisher services, in the frame they happen in.
   void sdkAnswer(const std::string& kind, const std::string& value);
   void sdkCallback(int request, int slot, const std::string& value, bool insideCall);
+  // Text typed into the focused field; it is delivered before the frame that follows.
+  void typed(const engine::TextInput::Event& event);
 
   // Writes the closing line; nothing is recorded afterwards. The destructor calls it.
   void finish();

@@ -39,6 +39,7 @@ ReplayCheckpoint StateHash::capture(engine::Scene& scene, int second) {
   add("level", std::to_string(gm->level));
   add("coins", std::to_string(gm->monay));
   add("rating", std::to_string(gm->elo));
+  add("player name", gm->playerName);
   const LevelManager* arena = gm->levelManager.get();
   const Player* human = arena ? arena->playerScript.get() : nullptr;
   const Player* ai = arena ? arena->iaScript.get() : nullptr;
@@ -61,6 +62,7 @@ std::optional<std::string> StateHash::difference(const ReplayCheckpoint& recorde
     for (const auto& [otherName, otherValue] : replayed.fields)
       if (otherName == name) now = otherValue;
     if (now == value) continue;
+    if (name == "player name") return name + " \"" + value + "\" vs \"" + now + "\"";
     if (name == "balls") return "ball positions or headings (hash " + value + " vs " + now + ")";
     return name + " " + value + " vs " + now;
   }

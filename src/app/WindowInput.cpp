@@ -87,7 +87,7 @@ bool WindowInput::handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       // Backspace edits the focused field, repeating while held, like typed text.
-      if (e.key.keysym.sym == SDLK_BACKSPACE && engine::TextInput::shared().active())
+      if (typing_ && e.key.keysym.sym == SDLK_BACKSPACE && engine::TextInput::shared().active())
         engine::TextInput::shared().deliver({engine::TextInput::Event::Kind::Backspace, {}, 0, 0});
       if (!e.key.repeat) {
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
@@ -98,11 +98,12 @@ bool WindowInput::handle(const SDL_Event& e) {
       }
       break;
     case SDL_TEXTINPUT:
-      engine::TextInput::shared().deliver({engine::TextInput::Event::Kind::Text, e.text.text, 0, 0});
+      if (typing_) engine::TextInput::shared().deliver({engine::TextInput::Event::Kind::Text, e.text.text, 0, 0});
       break;
     case SDL_TEXTEDITING:
-      engine::TextInput::shared().deliver(
-          {engine::TextInput::Event::Kind::Editing, e.edit.text, e.edit.start, e.edit.length});
+      if (typing_)
+        engine::TextInput::shared().deliver(
+            {engine::TextInput::Event::Kind::Editing, e.edit.text, e.edit.start, e.edit.length});
       break;
     default:
       break;

@@ -105,13 +105,14 @@ int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const 
     return kExitNoFont;
   }
   engine::SdlPainter painter(sdl.renderer, *fonts);
-  WindowInput input(settings.controls ? *settings.controls : stage.input());
+  WindowInput input(settings.controls ? *settings.controls : stage.input(), !settings.controls);
   std::optional<WindowDevices> devices;
   if (!settings.shownScene) devices.emplace(scene);
 
-  // Text fields switch the platform's text input and place the candidate window next to them.
+  // Text fields switch the platform's text input and place the candidate window next to them
+  // (never while watching a replay: its fields type what was recorded).
   engine::TextInput::shared().setBackend([&](bool on, engine::Rect area) {
-    if (!on) {
+    if (!on || settings.controls) {
       SDL_StopTextInput();
       return;
     }

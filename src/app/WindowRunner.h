@@ -26,7 +26,7 @@ struct WindowSettings {
   // Runs each frame in place of the scene's own (to record it, say).
   std::function<void(float realSeconds)> runFrame;
   // Watching a replay: the scene to show (a seek back starts a new one), silent; the window's
-  // input goes to `controls` instead of the scene.
+  // input goes to `controls` instead of the scene, and no typing reaches its fields.
   std::function<engine::Scene&()> shownScene;
   engine::Input* controls = nullptr;
 };

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/DataFingerprint.h"
 #include "app/Fnv1a.h"
+#include "app/GameSession.h"
+#include "app/Options.h"
 #include "app/ReplayFile.h"
+#include "app/ReplayPlayer.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextInput.h"
+#include "game/GameManager.h"
+#include "ui/MenuManager.h"
 #include "support/EditedGameData.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -151,10 +160,15 @@ TEST_F(ReplayProgram, AnotherVersionOrABrokenFileIsRefusedClearly) {
     std::string message;
   } cases[] = {
       {"another version", withHeader("version", "0.0.1"), "recorded by tugshot 0.0.1, this is "},
-      {"cut in half", recorded_.substr(0, recorded_.size() / 2), "truncated"},
-      {"without its closing line", body, "truncated: it ends without its closing line"},
+      {"another format", "tugshot-replay 1" + recorded_.substr(recorded_.find('\n')),
+       "a replay of format 1; this tugshot reads format 2 only"},
+      {"cut inside its header", recorded_.substr(0, recorded_.find("\nbegin") + 3), "truncated inside its header"},
+      {"cut before its body", recorded_.substr(0, recorded_.find("\nbegin") + 1), "truncated inside its header"},
+      {"cut inside its first line", recorded_.substr(0, 9), "truncated inside its header"},
       {"one byte changed", flipped, "corrupt: its checksum does not match"},
       {"a broken line, resealed", resealed(badLine), "an event that is not 'code:fields' (the file is corrupt)"},
+      {"a broken line, then cut", badLine.substr(0, badLine.find('\n', badLine.find(" q")) + 1),
+       "an event that is not 'code:fields' (the file is corrupt)"},
       {"empty", "", "not a tugshot replay"},
       {"another file", "\x89PNG\r\n\x1a\n", "not a tugshot replay"},
   };
@@ -164,6 +178,112 @@ TEST_F(ReplayProgram, AnotherVersionOrABrokenFileIsRefusedClearly) {
     EXPECT_NE(output.find(c.message), std::string::npos) << c.name << ": " << output;
     EXPECT_EQ(output.find("replay matches"), std::string::npos) << c.name;
   }
+}
+
+TEST_F(ReplayProgram, ACrashedRunsFileReplaysUpToItsLastWholeCheckpoint) {
+  // A run killed mid-write leaves no closing line and, often, a cut last line.
+  const std::string body = recorded_.substr(0, recorded_.rfind("end "));
+  const std::size_t at20 = body.find("\nh 20 ") + 1;
+  const struct {
+    const char* name;
+    std::string bytes;
+    int second;  // the last checkpoint the file holds whole
+  } cases[] = {
+      {"cut inside the checkpoint of 20 s", body.substr(0, at20 + 12), 19},
+      {"cut just after it", body.substr(0, body.find('\n', at20) + 1), 20},
+      {"cut inside the next frame line", body.substr(0, body.find(' ', body.find('\n', at20) + 1) + 2), 20},
+      {"only the closing line missing", body, parsed().checkpoints.back().second},
+  };
+  for (const auto& c : cases) {
+    const app::ReplayFile file = app::ReplayFile::parse(c.bytes, c.name);
+    EXPECT_FALSE(file.complete) << c.name;
+    ASSERT_FALSE(file.checkpoints.empty()) << c.name;
+    EXPECT_EQ(file.checkpoints.back().second, c.second) << c.name;
+    const auto [code, output] = replay(c.bytes);
+    EXPECT_EQ(code, 0) << c.name << ": " << output;
+    EXPECT_NE(output.find("replay matches up to " + std::to_string(c.second) + " s (" +
+                          std::to_string(file.checkpoints.size()) + " checkpoints); the recording stops at frame " +
+                          std::to_string(file.frameCount) + " without its closing line"),
+              std::string::npos)
+        << c.name << ": " << output;
+  }
+
+  // What a cut file holds is still checked: a dropped release before the cut is a desync.
+  std::string dropped = body.substr(0, at20);
+  const std::size_t release = dropped.find(" u:", dropped.find("\nh 10 "));
+  ASSERT_NE(release, std::string::npos);
+  dropped.erase(release, dropped.find_first_of(" \n", release + 1) - release);
+  const auto [code, output] = replay(dropped);
+  EXPECT_NE(code, 0) << output;
+  EXPECT_NE(output.find("desync at "), std::string::npos) << output;
+}
+
+app::Options options(const std::vector<std::string>& args) {
+  const app::ParsedOptions p = app::parseOptions(args);
+  EXPECT_FALSE(p.exit) << p.message;
+  return p.options;
+}
+
+// Plays `file` back in this process; the desync, or none. `check` sees the game at the end.
+std::optional<std::string> replayHere(const std::string& file, const std::function<void()>& check = {}) {
+  app::GameSession session(options({"--replay", file}));
+  app::ReplayPlayer player(session.scene(), *session.replay(), session.replayingSdk());
+  player.run();
+  if (!player.desync() && check) check();
+  EXPECT_TRUE(player.desync() || player.checkpointsMatched() == static_cast<int>(session.replay()->checkpoints.size()));
+  return player.desync();
+}
+
+TEST(ReplayTyping, ANameTypedIntoTheFieldReplaysAndLosingItIsADesync) {
+  support::ScratchDir dir;
+  const std::string file = (dir / "typed.replay").string();
+  using Kind = engine::TextInput::Event::Kind;
+  {
+    // The adaptive opponent's cohort shows the player's name field on the main screen.
+    app::GameSession run(options({"--headless", "--scene", "game", "--cohort", "03", "--seed", "11", "--data-dir",
+                                  dir.path().string(), "--record", file}));
+    auto frames = [&run](int n) {
+      for (int i = 0; i < n; ++i) run.runFrame(1.0f / 60);
+    };
+    frames(90);
+    engine::InputField& field = *GameManager::instance->menuScript->playerNameInputField;
+    engine::Vec2 centre{0, 0};
+    for (engine::Vec2 corner : field.node().getComponent<engine::RectTransform>()->canvasCorners()) centre += corner / 4.0f;
+    run.stage().input().pointerDown(centre);  // the headless screen is the canvas's size
+    frames(1);
+    run.stage().input().pointerUp(centre);
+    frames(1);
+    ASSERT_TRUE(field.focused());
+    engine::TextInput& text = engine::TextInput::shared();
+    for (int i = 0; i < 6; ++i) text.deliver({Kind::Backspace, {}, 0, 0});
+    frames(20);
+    text.deliver({Kind::Text, "Zo", 0, 0});
+    text.deliver({Kind::Editing, "e", 1, 0});  // composing in the IME, then committed
+    frames(3);
+    text.deliver({Kind::Text, "\xC3\xAB \xE6\x9D\x8E,%", 0, 0});  // "ë 李,%": spaces and separators travel too
+    frames(2);
+    text.deliver({Kind::Backspace, {}, 0, 0});
+    frames(150);
+    ASSERT_EQ(GameManager::instance->playerName, "Zo\xC3\xAB \xE6\x9D\x8E,");
+  }
+  const std::string recorded = support::readBytes(file);
+  EXPECT_NE(recorded.find(" e:e,1,0"), std::string::npos) << recorded.substr(0, 2000);
+
+  EXPECT_EQ(replayHere(file, [] { EXPECT_EQ(GameManager::instance->playerName, "Zo\xC3\xAB \xE6\x9D\x8E,"); }),
+            std::nullopt);
+
+  // Without the typed text the name differs from the next checkpoint on.
+  std::string body = recorded.substr(0, recorded.rfind("end "));
+  const std::size_t typed = body.find(" x:Zo");
+  ASSERT_NE(typed, std::string::npos);
+  body.erase(typed, 5);
+  app::Fnv1a sum;
+  sum.add(body);
+  support::writeBytes(file, body + app::ReplayFile::endLine(app::ReplayFile::parse(recorded, "x").frameCount, sum.value()));
+  const auto desync = replayHere(file);
+  ASSERT_TRUE(desync);
+  EXPECT_NE(desync->find(": player name \"Zo\xC3\xAB \xE6\x9D\x8E,\" vs \"\xC3\xAB \xE6\x9D\x8E,\""), std::string::npos)
+      << *desync;
 }
 
 TEST(ReplayFile, HeaderValuesComeBackByteForByte) {

@@ -143,6 +143,9 @@ TEST(WindowInput, KeysQuitAndTypedTextReachTheirListeners) {
   w.win.handle(back);
   back.key.repeat = 1;  // a held backspace keeps deleting
   w.win.handle(back);
+  app::WindowInput watching(w.input, false);  // a replay being watched types only what it recorded
+  watching.handle(typed);
+  watching.handle(back);
   text.stop();
   w.win.handle(typed);  // no field has focus: dropped
   w.win.handle(back);

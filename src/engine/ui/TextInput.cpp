@@ -25,6 +25,7 @@ void TextInput::stop(int session) {
 
 void TextInput::deliver(const Event& event) {
   if (listener_) {
+    if (observer_) observer_(event);
     Listener keep = listener_;  // the listener may stop or restart text input
     keep(event);
   }

@@ -2,7 +2,8 @@
 // Typed text for the focused text field. Text input stays off until a field asks for it with
 // start(); the window runner turns the platform's text input on and off through its backend and
 // delivers typed and composed (IME) text as UTF-8, and the backspace key while text input is on.
-// Tests deliver events directly.
+// Tests deliver events directly. An observer sees every event that reaches a field (a recorded
+// run keeps them, so that its replay types the same).
 #include <functional>
 #include <string>
 
@@ -37,10 +38,13 @@ class TextInput {
   bool active(int session) const { return active() && session == session_; }
   void deliver(const Event& event);
   void setBackend(Backend backend);
+  // Sees each delivered event that a field receives, before the field does; none to stop.
+  void setObserver(Listener observer) { observer_ = std::move(observer); }
 
  private:
   Listener listener_;
   Backend backend_;
+  Listener observer_;
   Rect area_;
   int session_ = 0;
 };
