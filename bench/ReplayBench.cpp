@@ -1,5 +1,6 @@
 // Replay speed as a multiple of real time: a recorded five-minute bot run played back headless
-// with every checkpoint checked. Recorded once by the benchmark itself.
+// with every checkpoint checked (reading the file and loading the game are not timed). Recorded
+// once by the benchmark itself.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,7 +37,7 @@ void BM_Replay(benchmark::State& state) {
   const int seconds = static_cast<int>(state.range(0));
   const std::filesystem::path file = recordOnce(seconds);
   const app::ParsedOptions parsed = app::parseOptions(std::vector<std::string>{"--replay", file.string()});
-  double played = 0;
+  double played = 0, scenePlayed = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto session = std::make_unique<app::GameSession>(parsed.options);
@@ -45,12 +46,17 @@ void BM_Replay(benchmark::State& state) {
     player.run();
     state.PauseTiming();
     if (player.desync()) state.SkipWithError(player.desync()->c_str());
-    played += session->scene().time().realtimeSinceStartup();
+    // Every recorded frame is real time, covered ones too (an advert's frames replay without
+    // running the game scene); the scene's own clock leaves those out.
+    played += static_cast<double>(session->replay()->frameCount) * session->replay()->frameTime;
+    scenePlayed += session->scene().time().realtimeSinceStartup();
     session.reset();
     state.ResumeTiming();
   }
   // Seconds of recorded run per second of replaying: the multiple of real time.
   state.counters["xRealTime"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+  // The same counting only the frames the game scene ran.
+  state.counters["xSceneTime"] = benchmark::Counter(scenePlayed, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Replay)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -51,6 +51,7 @@ std::string ReplayFile::escape(std::string_view text) {
 }
 
 std::optional<std::string> ReplayFile::unescape(std::string_view text) {
+  if (text.find('%') == std::string_view::npos) return std::string(text);  // most fields
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {

@@ -15,6 +15,10 @@ ReplayingSdk::ReplayingSdk(const ReplayFile& replay) : cohort_(replay.cohort) {
         completions_[request].push_back({frame.frame, slot, e.fields[2], e.fields[3]});
       }
     }
+  // Looked up each frame, twice: indexed once here rather than searched every time.
+  for (const auto& [request, list] : completions_)
+    for (const Completion& c : list)
+      if (c.when != "i") byFrame_[c.frame].emplace_back(request, c);
 }
 
 std::string ReplayingSdk::next(const std::string& kind, const std::string& fallback) {
@@ -44,9 +48,10 @@ void ReplayingSdk::run(int request, const Completion& completion) {
 }
 
 void ReplayingSdk::fire(std::uint64_t frame, const std::string& when) {
-  for (const auto& [request, list] : completions_)
-    for (const Completion& c : list)
-      if (c.frame == frame && c.when == when) run(request, c);
+  const auto found = byFrame_.find(frame);
+  if (found == byFrame_.end()) return;
+  for (const auto& [request, c] : found->second)
+    if (c.when == when) run(request, c);
 }
 
 void ReplayingSdk::ShowRewardedVideo(std::function<void(bool)> onComplete, const std::string&) {

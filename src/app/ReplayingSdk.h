@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ReplayFile.h"
@@ -56,6 +57,8 @@ class ReplayingSdk : public monetisation::PublisherSdk {
   std::string cohort_;
   std::map<std::string, std::deque<std::string>> answers_;
   std::map<int, std::vector<Completion>> completions_;  // by request number
+  // The completions that run around a frame, by frame: each request's, in request order.
+  std::map<std::uint64_t, std::vector<std::pair<int, Completion>>> byFrame_;
   std::map<int, Request> open_;
   int requests_ = 0;
 };
