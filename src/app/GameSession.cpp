@@ -89,6 +89,7 @@ GameSession::GameSession(const Options& options) {
   std::shared_ptr<engine::KeyValueStore> store;
   std::optional<std::uint64_t> addCoins = options.addCoins;
   std::uint32_t botSeed = static_cast<std::uint32_t>(options.seed.value_or(1));
+  std::string startScene = options.scene;
   if (!options.replay.empty()) {
     // Everything the run depended on comes from the replay; the player's saves stay untouched.
     replay_ = std::make_unique<ReplayFile>(ReplayFile::load(options.replay));
@@ -106,6 +107,10 @@ GameSession::GameSession(const Options& options) {
     store = std::move(memory);
     engine::Random::shared().seed(replay_->seed);
     addCoins = replay_->addCoins;
+    startScene = replay_->scene;
+    GameManager::debugKeys = replay_->debugKeys;
+    if (!startScene.empty() && startScene != "game" && startScene != "tween-demo")
+      throw ReplayError(options.replay + ": starts on a scene this tugshot does not have (\"" + startScene + "\")");
     auto sdk = std::make_shared<ReplayingSdk>(*replay_);
     replayingSdk_ = sdk.get();
     KelpraManager::setSdk(std::move(sdk));
@@ -133,6 +138,8 @@ GameSession::GameSession(const Options& options) {
       header.cohort = settings.cohort;
       header.frameTime = static_cast<float>(options.frameTime);
       header.addCoins = options.addCoins;
+      header.scene = options.scene == "boot" ? "" : options.scene;
+      header.debugKeys = options.debug;
       header.store = sqlite->entries();
       try {
         recorder_ = std::make_unique<ReplayRecorder>(recordTo, header);
@@ -169,9 +176,9 @@ GameSession::GameSession(const Options& options) {
     if (autoplay) bot_ = scene_->createNode("AutoPlayer")->addComponent<AutoPlayer>(botSeed, skill);
   });
   if (options.autoplay) overlayBot_ = foreground_->createNode("OverlayBot")->addComponent<OverlayBot>(botSeed);
-  const int first = options.scene == "game"         ? GameContent::kGameIndex
-                    : options.scene == "tween-demo" ? GameContent::kTweenDemoIndex
-                                                    : GameContent::kBootIndex;
+  const int first = startScene == "game"         ? GameContent::kGameIndex
+                    : startScene == "tween-demo" ? GameContent::kTweenDemoIndex
+                                                 : GameContent::kBootIndex;
   content_->openScene(*scene_, first);
 }
 

@@ -92,6 +92,8 @@ std::string ReplayFile::headerText() const {
   line({"cohort", escape(cohort)});
   line({"frame-time", number(frameTime)});
   if (addCoins) line({"add-coins", std::to_string(*addCoins)});
+  if (!scene.empty()) line({"scene", escape(scene)});
+  if (debugKeys) line({"debug", "1"});
   for (const auto& entry : store) {
     if (const int* i = std::get_if<int>(&entry.value)) line({"store", "i", escape(entry.key), std::to_string(*i)});
     else line({"store", "s", escape(entry.key), escape(std::get<std::string>(entry.value))});
@@ -202,6 +204,11 @@ ReplayFile ReplayFile::parse(const std::string& bytes, const std::string& name) 
         if (key == "version") replay.version = field(words[1]);
         else if (key == "data") replay.dataHash = field(words[1]);
         else if (key == "cohort") replay.cohort = field(words[1]);
+        else if (key == "scene") replay.scene = field(words[1]);
+        else if (key == "debug") {
+          if (words[1] != "0" && words[1] != "1") fail("a debug line that is neither 0 nor 1");
+          replay.debugKeys = words[1] == "1";
+        }
         else if (key == "seed") {
           auto seed = readWhole<std::uint32_t>(words[1]);
           if (!seed) fail("a seed that is not a 32-bit whole number");

@@ -52,6 +52,8 @@ class ReplayFile {
   std::string cohort;
   float frameTime = 1.0f / 60.0f;  // each frame's length until a frame gives another
   std::optional<std::uint64_t> addCoins;
+  std::string scene;       // the scene the run started on ("game", "tween-demo"); empty: the loading screen
+  bool debugKeys = false;  // the developer keys were on
   std::vector<engine::KeyValueStore::Entry> store;  // the store's contents at start
   std::vector<ReplayFrame> frames;                  // frames with events, in order
   std::vector<ReplayCheckpoint> checkpoints;

@@ -218,6 +218,24 @@ TEST_F(ReplayProgram, ACrashedRunsFileReplaysUpToItsLastWholeCheckpoint) {
   EXPECT_NE(output.find("desync at "), std::string::npos) << output;
 }
 
+TEST(ReplayStart, ARunStartedOnTheGameSceneReplaysFromThere) {
+  // The bot's first tap starts a match at once; a replay that began on the loading screen would
+  // see it before the game is there.
+  support::ScratchDir dir;
+  const std::string file = (dir / "game.replay").string();
+  const auto recorded = support::runProgram("--headless --autoplay --scene game --debug --seed 12 --seconds 8 --data-dir '" +
+                                            dir.path().string() + "' --record '" + file + "'");
+  ASSERT_EQ(recorded.first, 0) << recorded.second;
+  const app::ReplayFile replay = app::ReplayFile::load(file);
+  EXPECT_EQ(replay.scene, "game");
+  EXPECT_TRUE(replay.debugKeys);
+  const auto [code, output] = support::runCommand("'" + std::string(TUGSHOT_BINARY) + "' --replay '" + file + "'");
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("replay matches (" + std::to_string(replay.checkpoints.size()) + " checkpoints)"),
+            std::string::npos)
+      << output;
+}
+
 app::Options options(const std::vector<std::string>& args) {
   const app::ParsedOptions p = app::parseOptions(args);
   EXPECT_FALSE(p.exit) << p.message;
@@ -294,6 +312,8 @@ TEST(ReplayFile, HeaderValuesComeBackByteForByte) {
   file.cohort = "";
   file.frameTime = 1.0f / 60.0f;
   file.addCoins = 500;
+  file.scene = "game";
+  file.debugKeys = true;
   file.store = {{"name", std::string("Ana Maria, 100%=ok:\n\t", 22)}, {"level", -3}, {"z", std::string("\0\xff", 2)}};
   const std::string header = file.headerText();
   app::Fnv1a sum;
@@ -303,6 +323,8 @@ TEST(ReplayFile, HeaderValuesComeBackByteForByte) {
   EXPECT_EQ(back.frameTime, file.frameTime);
   EXPECT_EQ(back.addCoins, file.addCoins);
   EXPECT_EQ(back.cohort, "");
+  EXPECT_EQ(back.scene, "game");
+  EXPECT_TRUE(back.debugKeys);
   ASSERT_EQ(back.store.size(), file.store.size());
   for (std::size_t i = 0; i < file.store.size(); ++i) {
     EXPECT_EQ(back.store[i].key, file.store[i].key);
