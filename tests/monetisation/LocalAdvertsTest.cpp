@@ -295,13 +295,19 @@ TEST(LocalAdverts, WithoutAVideoTheOffersAreOffAndAPressDoesNothing) {
     else
       s.adverts = false;
     auto w = GameWorld::withLocalSdk(s);
+    w->game().packRV = true;  // continuous fire on offer
+    w->game().RestartForGame();
     w->world().stepSeconds(11);
     EXPECT_FALSE(w->menu().upgradeBallAdButton->interactable());
+    EXPECT_FALSE(w->menu().continuousFire->interactable());
+    ASSERT_TRUE(w->node(kContinuous).activeInHierarchy());
     const int level = w->game().ballLevel;
     w->tapNode(kUpgradeAd);
+    w->tapNode(kContinuous);
     EXPECT_FALSE(advertShown(*w));
     EXPECT_FALSE(w->menu().resultPopup->activeSelf());
     EXPECT_EQ(w->game().ballLevel, level);
+    EXPECT_FALSE(w->game().continuousShooting);
   }
 }
 
