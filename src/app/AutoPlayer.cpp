@@ -17,8 +17,8 @@
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
-#include "ui/CameraManager.h"
 #include "ui/BubbleRV.h"
+#include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
 #include "ui/MiniGameManager.h"
 

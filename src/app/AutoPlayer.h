@@ -3,11 +3,11 @@
 // it taps to start a match, drags to turn the cannon toward a gate or the central bar, lets go
 // to fire, buys a bigger volley on the main screen whenever it can afford one, and taps its way
 // through the end-of-match screens (the win screen's continue, the lose screen's restart) to the
-// next match. When its skill takes offers it takes the rewarded ones a player would (offers()): the
-// upgrade by video when the coins are short, continuous fire, the win screen's multiplier game,
-// the bubble and the last-chance freeze; the adverts they open are watched by OverlayBot in the
-// foreground, as this one is paused with the game. Its skill sets how
-// quick and how sure it is (BotSkill).
+// next match. When its skill takes offers it takes the rewarded ones a player would (offers()):
+// the upgrade by video when the coins are short, continuous fire, the win screen's multiplier
+// game, the bubble and the last-chance freeze; the adverts they open are watched by OverlayBot in
+// the foreground, as this one is paused with the game. Its skill sets how quick and how sure it
+// is (BotSkill).
 #include <cstdint>
 #include <optional>
 #include <utility>
