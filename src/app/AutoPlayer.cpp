@@ -17,8 +17,10 @@
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
+#include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
+#include "ui/MiniGameManager.h"
 
 namespace {
 
@@ -57,28 +59,57 @@ engine::Vec2 AutoPlayer::screenPointOf(engine::Scene& scene, const engine::Node&
 
 void AutoPlayer::tapUi(const engine::Node& target) { tap(screenPointOf(scene(), target)); }
 
+AutoPlayer::Offer AutoPlayer::buttonOffer(RewardedType type, const engine::Button* button, bool wanted) const {
+  const bool open = button && button->interactable() && button->node().activeInHierarchy();
+  return {type, open, open ? screenPointOf(scene(), button->node()) : engine::Vec2{0, 0}, wanted};
+}
+
+AutoPlayer::Offer AutoPlayer::bubbleOffer(const GameManager& game) const {
+  const BubbleRV* bubble = game.bubbleGameobject.get();
+  const engine::Camera* camera = game.cameraScript ? game.cameraScript->thisCamera.get() : nullptr;
+  if (!bubble || !camera || !bubble->offered()) return {RewardedType::MassiveMultiplier, false, {0, 0}, false};
+  const engine::Vec3 p = camera->worldToScreenPoint(bubble->node().position());
+  // Well inside the screen, where a thumb would catch it.
+  const float width = static_cast<float>(scene().input().screenWidth());
+  const bool reachable = p.x > width * 0.15f && p.x < width * 0.85f;
+  return {RewardedType::MassiveMultiplier, true, {p.x, p.y}, reachable};
+}
+
 std::vector<AutoPlayer::Offer> AutoPlayer::offers(const GameManager& game) const {
+  if (!skill_.takesOffers) return {};
   const MenuManager& menu = *game.menuScript;
   // One offer per visit of the main screen, then the match.
   const bool onMain = visible(menu.mainMenu) && !game.gameOn && offerVisit_ != matches_;
   const bool cannotAfford = menu.upgradeBallMoneyButton && !menu.upgradeBallMoneyButton->interactable();
+  const MiniGameManager* mini = menu.actualMiniGame.get();
   return {
-      {menu.upgradeBallAdButton.get(), onMain && cannotAfford},
-      {menu.continuousFire.get(), onMain && !game.continuousShooting},
-      {menu.freezeRVButton.get(), game.gameOn},
+      buttonOffer(RewardedType::AddBall, menu.upgradeBallAdButton.get(), onMain && cannotAfford),
+      buttonOffer(RewardedType::Continuous, menu.continuousFire.get(), onMain && !game.continuousShooting),
+      buttonOffer(RewardedType::MultiplyGain, mini ? mini->miniGameButton.get() : nullptr, visible(menu.winMenu)),
+      bubbleOffer(game),
+      buttonOffer(RewardedType::Freeze, menu.freezeRVButton.get(), game.gameOn),
   };
 }
 
 bool AutoPlayer::takeOffer(const GameManager& game) {
   for (const Offer& offer : offers(game)) {
-    if (!offer.wanted || !offer.button || !offer.button->interactable() || !offer.button->node().activeInHierarchy())
-      continue;
-    tapUi(offer.button->node());
+    if (!offer.wanted || !offer.open) continue;
+    tap(offer.at);
     ++offersTaken_;
-    if (!game.gameOn) offerVisit_ = matches_;
+    if (visible(game.menuScript->mainMenu)) offerVisit_ = matches_;
     return true;
   }
   return false;
+}
+
+void AutoPlayer::leaveWinScreen(const GameManager& game) {
+  const MiniGameManager* mini = game.menuScript->actualMiniGame.get();
+  if (!mini) return;
+  for (const engine::Button* b : {mini->afterMiniGameButton.get(), mini->continueButton.get()})
+    if (b && b->interactable() && b->node().activeInHierarchy()) {
+      tapUi(b->node());
+      return;
+    }
 }
 
 void AutoPlayer::update() {
@@ -125,13 +156,7 @@ void AutoPlayer::update() {
     } else if (visible(menu.loseMenu) && menu.restartButton && menu.restartButton->interactable()) {
       tapUi(menu.restartButton->node());
     } else if (visible(menu.winMenu)) {
-      std::vector<engine::Button*> buttons;
-      menu.winMenu->getComponentsInChildren(buttons);
-      for (engine::Button* b : buttons)
-        if (b->interactable()) {
-          tapUi(b->node());
-          break;
-        }
+      leaveWinScreen(*game);
     }
     return;
   }

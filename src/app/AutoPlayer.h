@@ -3,9 +3,11 @@
 // it taps to start a match, drags to turn the cannon toward a gate or the central bar, lets go
 // to fire, buys a bigger volley on the main screen whenever it can afford one, and taps its way
 // through the end-of-match screens (the win screen's continue, the lose screen's restart) to the
-// next match. It takes the rewarded offers a player would (offers()); the adverts they open are
-// watched by OverlayBot in the foreground, as this one is paused with the game. Its skill sets how
-// quick and how sure it is (BotSkill).
+// next match. When its skill takes offers it takes the rewarded ones a player would (offers()):
+// the upgrade by video when the coins are short, continuous fire, the win screen's multiplier
+// game, the bubble and the last-chance freeze; the adverts they open are watched by OverlayBot in
+// the foreground, as this one is paused with the game. Its skill sets how quick and how sure it
+// is (BotSkill).
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "monetisation/RewardedType.h"
 
 namespace engine {
 class Button;
@@ -25,9 +28,13 @@ class GameManager;
 
 class AutoPlayer : public engine::Component {
  public:
-  // A rewarded offer on screen: the button that takes it, and whether a player would now.
+  // A rewarded offer: what it earns, whether it can be taken now (on screen, with a video
+  // ready), the screen point (pixels, origin bottom-left) a tap takes it at, and whether a
+  // player would take it now.
   struct Offer {
-    engine::Button* button;
+    RewardedType type;
+    bool open;
+    engine::Vec2 at;
     bool wanted;
   };
 
@@ -44,6 +51,7 @@ class AutoPlayer : public engine::Component {
   int offersTaken() const { return offersTaken_; }
 
   // Every rewarded offer the bot knows, in the order it considers them; a new offer is one line.
+  // A skill that takes no offers considers none of them.
   std::vector<Offer> offers(const GameManager& game) const;
   // The screen point (pixels, origin bottom-left) at the centre of a UI node of `scene`.
   static engine::Vec2 screenPointOf(engine::Scene& scene, const engine::Node& node);
@@ -53,6 +61,10 @@ class AutoPlayer : public engine::Component {
   enum class Phase { Idle, Holding, Thinking };
 
   bool takeOffer(const GameManager& game);
+  Offer buttonOffer(RewardedType type, const engine::Button* button, bool wanted) const;
+  Offer bubbleOffer(const GameManager& game) const;
+  // Leaves the win screen by its continue or exit button, whichever shows.
+  void leaveWinScreen(const GameManager& game);
   void startShot();
   void holdShot();
   // Where the cannon should point: a gate on the human's side, or a spot on the bar.

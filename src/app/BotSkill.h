@@ -21,7 +21,8 @@ struct BotSkill {
   // Without a gate: aim at the bar (true) or anywhere in the cannon's range (false).
   bool seeksBar = true;
   bool buysUpgrades = true;
-  // Whether it taps the rewarded offers the game makes. Placeholder: the bot taps no offer yet.
+  // Whether it takes the rewarded offers the game makes (AutoPlayer::offers()); without, it
+  // skips every one of them.
   bool takesOffers = false;
 
   // The skill of that name ("novice", "casual", "expert"), or none.

@@ -169,6 +169,9 @@ void GameManager::update() {
         startSequence(ShowLastChanceRV());
     }
     if (continuousShooting) MultiCheck();
+    // The last-chance offer can be taken only with a video ready, which may load while it shows.
+    if (engine::Button& freeze = *menuScript->freezeRVButton; freeze.node().activeInHierarchy())
+      freeze.setInteractable(KelpraManager::sdk().IsRewardedVideoAvailable());
   } else {
     UpgradeCheck();
   }

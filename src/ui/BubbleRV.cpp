@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
 #include "engine/motion/TweenManager.h"
+#include "engine/render/Graphic.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "monetisation/KelpraManager.h"
@@ -33,7 +34,32 @@ void BubbleRV::describe(engine::Fields& f) {
 
 void BubbleRV::Initialisation() {
   node().setPosition({xSize, 0, kDepth});
+  showAvailability(KelpraManager::sdk().IsRewardedVideoAvailable());
   Bubbling();
+}
+
+bool BubbleRV::offered() const { return !tapped_ && !dimmed_; }
+
+void BubbleRV::showAvailability(bool available) {
+  if (dimmed_ == !available) return;
+  dimmed_ = !available;
+  if (dimmed_) {
+    std::vector<engine::Graphic*> parts;
+    node().getComponentsInChildren(parts);
+    colours_.clear();
+    for (engine::Graphic* g : parts) {
+      const engine::Color c = g->color();
+      colours_.emplace_back(engine::Ref<engine::Graphic>(g), c);
+      // Mostly grey and see-through: there, but plainly not on offer.
+      const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+      const auto toGrey = [grey](float v) { return v + (grey - v) * 0.85f; };
+      g->setColor({toGrey(c.r), toGrey(c.g), toGrey(c.b), c.a * 0.45f});
+    }
+    return;
+  }
+  for (auto& [g, c] : colours_)
+    if (g) g->setColor(c);
+  colours_.clear();
 }
 
 void BubbleRV::Bubbling() {
@@ -44,6 +70,7 @@ void BubbleRV::Bubbling() {
 }
 
 void BubbleRV::update() {
+  if (!tapped_) showAvailability(KelpraManager::sdk().IsRewardedVideoAvailable());
   timer += scene().time().deltaTime();
   const engine::Vec3 p = node().position();
   node().setPosition({xSize + xSize * (timer / (-0.5f * timeToCrossScreen)), p.y, p.z});
@@ -56,8 +83,8 @@ void BubbleRV::update() {
 void BubbleRV::DestroyBubble() { scene().destroy(node()); }
 
 void BubbleRV::onPointerDown(const engine::PointerEvent&) {
-  // Its body is gone after the first tap: later taps reach nothing.
-  if (tapped_) return;
+  // Its body is gone after the first tap: later taps reach nothing. Without a video it stays.
+  if (!offered()) return;
   tapped_ = true;
   startSequence(OnButtonClicked());
 }

@@ -106,6 +106,9 @@ void MiniGameManager::ActualizeRotation() {
 
 void MiniGameManager::update() {
   if (!menu().winMenu->activeInHierarchy() || gamePlayed) return;
+  // The video button can be pressed only while the video it asks for is ready.
+  if (miniGameButtonParent->activeInHierarchy())
+    miniGameButton->setInteractable(KelpraManager::sdk().IsRewardedVideoAvailable());
   if (timerShowNoThanks > 0) {
     timerShowNoThanks -= scene().time().deltaTime();
     if (timerShowNoThanks <= 0) continueButton->node().parent()->setActive(true);

@@ -35,12 +35,13 @@ engine::Color foot(GamePicture& picture) { return picture.target().pixel(8, Game
 TEST(AdvertPictures, FullScreenAdvertsCoverTheGameAndTheBannerOnlyTheFootOfTheMainScreen) {
   auto w = GameWorld::withLocalSdk(settings());
   GamePicture picture(*w);
+  w->world().stepSeconds(3);  // the main screen has opened
   picture.take("banner-main-screen");
   EXPECT_TRUE(support::nearColor(foot(picture), kBanner));
   const engine::Color aboveBanner = picture.target().pixel(8, GamePicture::kHeight - 80);
   EXPECT_FALSE(support::nearColor(aboveBanner, kBanner)) << "the banner is a strip, the game shows above it";
 
-  w->world().stepSeconds(5.5);
+  w->world().stepSeconds(2.5);  // a video loaded and the offer refreshed
   w->tapNode("/Canvas/MainMenu/UpgradePanel/UpgradeAd");
   w->world().stepSeconds(6.3);
   picture.take("rewarded-mid-video");

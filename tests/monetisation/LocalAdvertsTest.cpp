@@ -1,9 +1,12 @@
 // The desktop build's own publisher services in the shipped game scene: rewarded offers watched
-// to the end earn their reward, closed early they fail, without a video the offers are off;
+// to the end earn their reward, closed early they fail, without a video the offers are off
+// (greyed, a press does nothing) until one loads;
 // interstitials follow their display conditions; the mid-game interstitial; the banner; consent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,9 +16,14 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "arena/Multiplicator.h"
 #include "game/GameManager.h"
+#include "game/PrefAndConst.h"
 #include "monetisation/AdvertViews.h"
 #include "monetisation/ConsentViews.h"
 #include "monetisation/KelpraManager.h"
@@ -23,7 +31,9 @@
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
 #include "support/ScratchDir.h"
+#include "ui/BubbleRV.h"
 #include "ui/MenuManager.h"
+#include "ui/MiniGameManager.h"
 
 namespace {
 
@@ -35,6 +45,7 @@ constexpr const char* kUpgradeAd = "/Canvas/MainMenu/UpgradePanel/UpgradeAd";
 constexpr const char* kContinuous = "/Canvas/MainMenu/ContinuousFire";
 constexpr const char* kFreeze = "/Canvas/GameMenu/FreezePanel/FreezeRVButton";
 constexpr const char* kLoseRestart = "/Canvas/LoseMenu/RestartButton";
+constexpr const char* kMiniGame = "/Canvas/WinMenu/MiniGameV1/MiniGameButtonParent/MiniGameButton";
 constexpr const char* kAdvert = "/Foreground/Advert";
 constexpr const char* kClose = "/Foreground/Advert/Close";
 
@@ -109,6 +120,142 @@ TEST(LocalAdverts, EachRewardedOfferWatchedToTheEndGrantsItsReward) {
   }
 }
 
+// A won match, its win screen open with the multiplier game.
+void winMatch(GameWorld& w) {
+  w.tapEmpty();
+  w.world().stepSeconds(0.6);
+  w.game().levelManager->MoveCentralBar(100);
+  w.game().levelManager->MoveCentralBar(1);
+  for (int i = 0; i < 300 && !w.menu().winMenu->activeSelf(); ++i) w.world().stepFrames(1);
+  ASSERT_TRUE(w.menu().winMenu->activeSelf());
+}
+
+// A match under way with the bubble floating over the arena and neither side firing.
+BubbleRV* releaseBubble(GameWorld& w) {
+  GameManager& gm = w.game();
+  gm.packRV = true;
+  gm.middleGameTime = 0.5f;
+  w.tapEmpty();
+  w.world().stepSeconds(0.6);
+  gm.levelManager->playerScript->FreezeState(true);
+  ia(w).FreezeState(true);
+  for (int i = 0; i < 120 && !gm.bubbleGameobject; ++i) w.world().stepFrames(1);
+  w.world().stepSeconds(1.5);  // well inside the screen
+  return gm.bubbleGameobject.get();
+}
+
+void tapBubble(GameWorld& w, const BubbleRV& bubble) {
+  const engine::Vec3 p = engine::SceneRenderer::findCamera(w.scene())->worldToScreenPoint(bubble.node().position());
+  w.world().tap({p.x, p.y});
+  w.world().stepSeconds(0.3);  // the burst, then the request
+}
+
+int topTier(GameWorld& w) { return static_cast<int>(w.pref().mutiplicatorsData.size()) - 1; }
+bool gatesAtTop(GameWorld& w) {
+  for (const auto& gate : w.game().levelManager->playerScript->multiplicatorOnSide)
+    if (gate && gate->id != topTier(w)) return false;
+  return true;
+}
+
+TEST(LocalAdverts, TheWinScreensVideoAndTheBubbleEarnWatchedToTheEndAndFailClosedEarly) {
+  struct Path {
+    const char* name;
+    std::function<void(GameWorld&)> offer;   // brings the offer on screen and takes it
+    std::function<bool(GameWorld&)> earned;  // whether its reward shows
+  };
+  int coinsAfterWin = 0;
+  const Path paths[] = {
+      {"MultiplyGain",
+       [&](GameWorld& w) {
+         winMatch(w);
+         coinsAfterWin = w.game().monay;
+         ASSERT_TRUE(w.menu().actualMiniGame->miniGameButton->interactable());
+         w.tapNode(kMiniGame);
+       },
+       [&](GameWorld& w) {
+         const int multiplier = w.menu().actualMiniGame->multiplier();  // 0 until a video is watched
+         const int won = w.game().monay - coinsAfterWin;
+         EXPECT_EQ(won, multiplier > 0 ? w.pref().winGains * (multiplier - 1) : 0);
+         return multiplier > 1 && won > 0;
+       }},
+      {"MassiveMultiplier",
+       [](GameWorld& w) {
+         BubbleRV* bubble = releaseBubble(w);
+         ASSERT_TRUE(bubble);
+         ASSERT_TRUE(bubble->offered());
+         tapBubble(w, *bubble);
+       },
+       [](GameWorld& w) { return w.game().massivMultiplier && gatesAtTop(w); }},
+  };
+  for (const Path& path : paths)
+    for (bool watched : {true, false}) {
+      SCOPED_TRACE(std::string(path.name) + (watched ? " watched" : " closed early"));
+      auto w = GameWorld::withLocalSdk(settings());
+      w->world().stepSeconds(4.5);  // the first video loads
+      path.offer(*w);
+      ASSERT_TRUE(advertShown(*w));
+      EXPECT_TRUE(w->world().stage().paused());
+      if (watched) {
+        w->world().stepSeconds(15);
+        w->tapForeground(kClose);
+      } else {
+        w->world().stepSeconds(5);
+        w->tapForeground(kClose);
+        w->tapForeground("/Foreground/Advert/Confirm/Panel/LoseReward");
+      }
+      EXPECT_FALSE(advertShown(*w));
+      EXPECT_EQ(path.earned(*w), watched);
+      EXPECT_EQ(w->localSdk().counts().rewardedEarned, watched ? 1 : 0);
+      EXPECT_EQ(w->menu().resultPopup->activeSelf(), !watched);
+      if (!watched) {
+        EXPECT_EQ(w->menu().resultTextPopup->text(), "Rewarded video fail");
+      }
+    }
+}
+
+TEST(LocalAdverts, InAMatchTheOffersStayGreyedUntilAVideoLoadsAndAPressMeanwhileDoesNothing) {
+  LocalSdkSettings s = settings();
+  s.rewardedLoadSeconds = 3;
+  {
+    SCOPED_TRACE("the bubble");
+    auto w = GameWorld::withLocalSdk(s);
+    BubbleRV* bubble = releaseBubble(*w);  // about 2.2 s in: no video yet
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->dimmed());
+    EXPECT_FALSE(bubble->offered());
+    tapBubble(*w, *bubble);
+    EXPECT_FALSE(advertShown(*w));
+    EXPECT_EQ(w->game().bubbleGameobject.get(), bubble) << "not burst";
+    EXPECT_TRUE(bubble->node().child(0)->activeSelf());
+    w->world().stepSeconds(1);  // the video loads while it floats
+    EXPECT_FALSE(bubble->dimmed());
+    tapBubble(*w, *bubble);
+    EXPECT_TRUE(advertShown(*w));
+  }
+  {
+    SCOPED_TRACE("the last-chance freeze");
+    auto w = GameWorld::withLocalSdk(s);
+    GameManager& gm = w->game();
+    gm.packRV = true;
+    gm.middleGameTime = 1000;  // no bubble offer
+    w->tapEmpty();
+    w->world().stepSeconds(0.6);
+    Player& human = *gm.levelManager->playerScript;
+    gm.levelManager->centralBar->node().setPosition({0, human.filet->position().y + 0.5f, 0});
+    w->world().stepFrames(1);
+    ASSERT_TRUE(w->node(kFreeze).activeInHierarchy());
+    EXPECT_FALSE(w->menu().freezeRVButton->interactable());
+    w->tapNode(kFreeze);
+    EXPECT_FALSE(advertShown(*w));
+    EXPECT_FALSE(ia(*w).freeze);
+    w->world().stepSeconds(3);  // the video loads, still within the offer's four seconds
+    ASSERT_TRUE(w->node(kFreeze).activeInHierarchy());
+    EXPECT_TRUE(w->menu().freezeRVButton->interactable());
+    w->tapNode(kFreeze);
+    EXPECT_TRUE(advertShown(*w));
+  }
+}
+
 TEST(LocalAdverts, ClosingARewardedVideoEarlyAsksFirstThenFailsWithoutAReward) {
   auto w = GameWorld::withLocalSdk(settings());
   const int level = w->game().ballLevel;
@@ -148,13 +295,19 @@ TEST(LocalAdverts, WithoutAVideoTheOffersAreOffAndAPressDoesNothing) {
     else
       s.adverts = false;
     auto w = GameWorld::withLocalSdk(s);
+    w->game().packRV = true;  // continuous fire on offer
+    w->game().RestartForGame();
     w->world().stepSeconds(11);
     EXPECT_FALSE(w->menu().upgradeBallAdButton->interactable());
+    EXPECT_FALSE(w->menu().continuousFire->interactable());
+    ASSERT_TRUE(w->node(kContinuous).activeInHierarchy());
     const int level = w->game().ballLevel;
     w->tapNode(kUpgradeAd);
+    w->tapNode(kContinuous);
     EXPECT_FALSE(advertShown(*w));
     EXPECT_FALSE(w->menu().resultPopup->activeSelf());
     EXPECT_EQ(w->game().ballLevel, level);
+    EXPECT_FALSE(w->game().continuousShooting);
   }
 }
 
@@ -276,6 +429,26 @@ TEST(LocalAdverts, TheBannerShowsOnTheMainScreenAndLeavesDuringTheMatch) {
   w->game().levelManager->MoveCentralBar(-100);
   w->tapNode(kLoseRestart);
   EXPECT_TRUE(banner.activeSelf());
+}
+
+TEST(LocalAdverts, TheMainScreenLeavesRoomForTheBanner) {
+  auto w = GameWorld::withLocalSdk(settings());
+  w->world().stepSeconds(3);  // the main screen has opened
+  ASSERT_TRUE(w->foregroundNode("/Foreground/Banner").activeSelf());
+  const auto bottom = [](engine::Node& n) {
+    float y = 1e9f;
+    for (engine::Vec2 c : n.getComponent<engine::RectTransform>()->canvasCorners()) y = std::min(y, c.y);
+    return y;
+  };
+  float bannerTop = -1e9f;
+  for (engine::Vec2 c :
+       w->foregroundNode("/Foreground/Banner").getComponent<engine::RectTransform>()->canvasCorners())
+    bannerTop = std::max(bannerTop, c.y);
+  EXPECT_GE(bottom(w->node("/Canvas/MainMenu/UpgradePanel")), bannerTop);
+  std::vector<engine::Button*> buttons;
+  w->node("/Canvas/MainMenu").getComponentsInChildren(buttons);
+  ASSERT_FALSE(buttons.empty());
+  for (engine::Button* b : buttons) EXPECT_GE(bottom(b->node()), bannerTop) << b->node().name();
 }
 
 TEST(LocalAdverts, TheConsentBannerShowsOnceAndThePrivacyButtonOpensTheSettings) {

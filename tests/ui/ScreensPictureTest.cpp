@@ -55,7 +55,8 @@ TEST(ScreensPicture, TheWinScreenSwingsItsNeedle) {
 }
 
 TEST(ScreensPicture, TheBubbleFloatsOverTheMatch) {
-  GameWorld w;
+  // With a video ready, as the bubble shows greyed without one.
+  GameWorld w({}, [](FakePublisherSdk& sdk) { sdk.rewardedAvailable = true; });
   GameManager& gm = w.game();
   gm.packRV = true;
   gm.middleGameTime = 1;

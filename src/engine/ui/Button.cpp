@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIGraphic.h"
 
 namespace engine {
 
@@ -108,8 +110,14 @@ void Button::update() {
 
 void Button::refreshTint() {
   Image* image = targetGraphic();
-  if (!image) return;
-  image->setTint(!interactable_ ? disabled_ : pressed() ? pressedColor_ : normal_);
+  if (image) image->setTint(!interactable_ ? disabled_ : pressed() ? pressedColor_ : normal_);
+  if (interactable_ && contentPlain_) return;
+  // The labels and icons on the button (below its node), hidden ones included, as they may show.
+  std::vector<UIGraphic*> contents;
+  for (const auto& child : node().children()) child->getComponentsInChildren(contents, true);
+  for (UIGraphic* g : contents)
+    if (g != image) g->setTint(interactable_ ? Color{} : disabledContent_);
+  contentPlain_ = interactable_;
 }
 
 void Button::describe(Fields& f) {

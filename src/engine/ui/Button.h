@@ -1,7 +1,8 @@
 #pragma once
 // A clickable UI control. A click is a press and a release over the same button while it is
 // interactable; the event system reports both. Its states show as tints of its target image:
-// normal, pressed (while held over it) and disabled (not interactable). While pressed it also
+// normal, pressed (while held over it) and disabled (not interactable); disabled, the labels and
+// icons on it fade too, so the whole button reads as off. While pressed it also
 // shrinks to `pressedScale` of its size, and springs back (with a little overshoot) on release,
 // on real time, so it answers the finger during slow motion too.
 #include <functional>
@@ -35,6 +36,8 @@ class Button : public Component {
   void setNormalColor(Color c) { normal_ = c, refreshTint(); }
   void setPressedColor(Color c) { pressedColor_ = c, refreshTint(); }
   void setDisabledColor(Color c) { disabled_ = c, refreshTint(); }
+  // The tint of the other texts and images on the button while it is disabled.
+  void setDisabledContentColor(Color c) { disabledContent_ = c, refreshTint(); }
   float pressedScale() const { return pressedScale_; }
   void setPressedScale(float s) { pressedScale_ = s; }
   // The spring's factor on the node's resting scale (1 at rest).
@@ -72,6 +75,7 @@ class Button : public Component {
   std::vector<Entry> listeners_;
   int nextId_ = 1;
   bool interactable_ = true;
+  bool contentPlain_ = true;  // whether the contents carry no disabled tint
   bool held_ = false;
   bool over_ = false;
   Ref<Image> target_;
@@ -79,6 +83,7 @@ class Button : public Component {
   Color normal_{1, 1, 1, 1};
   Color pressedColor_{0.78f, 0.78f, 0.78f, 1};
   Color disabled_{0.78f, 0.78f, 0.78f, 0.5f};
+  Color disabledContent_{0.85f, 0.85f, 0.85f, 0.45f};
   float pressedScale_ = 0.93f;
   // The press spring: a factor on the node's scale as it was when the press began.
   float factor_ = 1, velocity_ = 0;

@@ -15,11 +15,6 @@ constexpr int kSegmentsPerCorner = 8;
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
-Color Image::drawnColor() const {
-  const Color c = color();
-  return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a};
-}
-
 Rect Image::fittedRect(Rect r) const {
   if (!preserveAspect_ || !sprite_ || sprite_->width <= 0 || sprite_->height <= 0 || r.w <= 0 || r.h <= 0)
     return r;

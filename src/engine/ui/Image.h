@@ -1,7 +1,5 @@
 #pragma once
 // A UI picture: a coloured rectangle, optionally showing a sprite and with rounded corners.
-// Its colour (and alpha, which tweens fade) is multiplied by a tint that a button sets to show
-// its pressed and disabled states.
 #include <optional>
 
 #include "engine/ui/UIGraphic.h"
@@ -20,10 +18,6 @@ class Image : public UIGraphic {
   // Fits the sprite inside the rectangle keeping its proportions, centred.
   bool preserveAspect() const { return preserveAspect_; }
   void setPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
-  Color tint() const { return tint_; }
-  void setTint(Color tint) { tint_ = tint; }
-  // The colour drawn: colour times tint.
-  Color drawnColor() const;
 
   void describe(Fields& f) override;
   void draw(Painter& painter, const glm::mat3& toScreen, Rect rect) override;
@@ -34,7 +28,6 @@ class Image : public UIGraphic {
   std::optional<Sprite> sprite_;
   float cornerRadius_ = 0;
   bool preserveAspect_ = false;
-  Color tint_;
 };
 
 }  // namespace engine

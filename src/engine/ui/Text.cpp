@@ -13,7 +13,7 @@ constexpr float kCaretWidth = 4;  // reference units
 }  // namespace
 
 void Text::draw(Painter& painter, const glm::mat3& toScreen, Rect rect) {
-  const Color c = color();
+  const Color c = drawnColor();
   if (c.a <= 0 || (text_.empty() && !caretVisible_)) return;
   const Rect box = RectTransform::bounds(toScreen, rect);
   const float scale = glm::length(Vec2(toScreen[1]));

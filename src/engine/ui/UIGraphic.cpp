@@ -8,6 +8,11 @@ namespace engine {
 
 RectTransform* UIGraphic::rectTransform() const { return node().getComponent<RectTransform>(); }
 
+Color UIGraphic::drawnColor() const {
+  const Color c = color();
+  return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a};
+}
+
 void UIGraphic::awake() {
   if (!rectTransform()) node().addComponent<RectTransform>();
 }

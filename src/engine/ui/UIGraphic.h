@@ -1,6 +1,7 @@
 #pragma once
 // A UI element the canvas draws: an image or a text label. It is laid out by the rect transform
-// on its node and may be a target of the pointer's ray cast.
+// on its node and may be a target of the pointer's ray cast. Its colour (and alpha, which tweens
+// fade) is multiplied by a tint that a button sets to show its pressed and disabled states.
 #include <glm/mat3x3.hpp>
 
 #include "engine/render/Graphic.h"
@@ -15,6 +16,10 @@ class UIGraphic : public Graphic {
   bool raycastTarget() const { return raycastTarget_; }
   void setRaycastTarget(bool target) { raycastTarget_ = target; }
   RectTransform* rectTransform() const;
+  Color tint() const { return tint_; }
+  void setTint(Color tint) { tint_ = tint; }
+  // The colour drawn: colour times tint.
+  Color drawnColor() const;
 
   // Data: "color", "raycastTarget".
   void describe(Fields& f) override;
@@ -31,6 +36,7 @@ class UIGraphic : public Graphic {
 
  private:
   bool raycastTarget_;
+  Color tint_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "support/UiScene.h"
 
 using engine::Button;
@@ -96,6 +97,17 @@ TEST_F(Buttons, StatesShowAsTintsOfTheTargetImage) {
   EXPECT_EQ(image->tint(), disabled);
   EXPECT_EQ(image->color(), (Color{1, 0.5f, 0, 1}));  // the colour itself is left to tweens
 
+  // Disabled, the label and icons on it fade as well; enabled again, they are plain.
+  auto* label = ui.scene.createNode("Label", a)->addComponent<engine::Text>();
+  auto* badge = ui.image("Badge", 0, 0, 10, 10, a)->getComponent<engine::Image>();
+  buttonA->setDisabledContentColor({1, 1, 1, 0.4f});
+  EXPECT_EQ(label->tint(), (Color{1, 1, 1, 0.4f}));
+  EXPECT_EQ(badge->drawnColor().a, 0.4f);
+  buttonA->setInteractable(true);
+  EXPECT_EQ(label->tint(), (Color{}));
+  EXPECT_EQ(badge->tint(), (Color{}));
+  buttonA->setInteractable(false);
+
   // Another target takes over the tint; the old one goes back to plain.
   auto* icon = ui.image("Icon", 0, 0, 10, 10, a)->getComponent<engine::Image>();
   buttonA->setTargetGraphic(icon);
@@ -135,4 +147,25 @@ TEST_F(Buttons, APressShrinksTheButtonAndTheReleaseSpringsItBackToItsOwnScale) {
   ui.press({100, 100});
   ui.frame();
   EXPECT_EQ(a->localScale(), engine::Vec3(2, 2, 1));
+}
+
+TEST_F(Buttons, APressOnADisabledButtonNeitherShrinksNorSoundsNorActs) {
+  int observed = 0;
+  Button::setClickObserver([&](Button&) { ++observed; });
+  buttonA->setInteractable(false);
+  ui.press({100, 100});
+  for (int i = 0; i < 12; ++i) ui.frame();
+  EXPECT_FALSE(buttonA->pressed());
+  EXPECT_FLOAT_EQ(buttonA->pressFactor(), 1) << "no press animation";
+  EXPECT_EQ(a->localScale(), engine::Vec3(1, 1, 1));
+  ui.release({100, 100});
+  buttonA->click();  // nor from code
+  EXPECT_EQ(observed, 0) << "no click sound";
+  EXPECT_TRUE(log.empty()) << "no action";
+
+  buttonA->setInteractable(true);  // a video loaded: the same press now counts
+  ui.tap({100, 100});
+  EXPECT_EQ(observed, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+  Button::setClickObserver(nullptr);
 }
