@@ -73,7 +73,7 @@ TEST(CrashPoints, EveryRestartFindsWholeEventsAndNoReportAheadOfTheStore) {
 
     // The restart: it must open the store as it was left (no file moved aside, no value
     // corrected, the folder's lock gone with the killed run) and read the state from it.
-    const auto [restartCode, restart] = support::runProgram("--headless --frames 1" + folder);
+    const auto [restartCode, restart] = support::runProgram("--headless --seconds 1" + folder);
     ASSERT_EQ(restartCode, 0) << restart;
     EXPECT_EQ(restart.find("[warning]"), std::string::npos) << restart;
     EXPECT_EQ(restart.find("[error]"), std::string::npos) << restart;
