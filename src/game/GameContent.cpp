@@ -59,15 +59,17 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<PauseScreen>("PauseScreen");
 }
 
-// How many components of `type` the nodes of `j` (a node list) hold, children included. The file
-// has passed the loader's own checks, so the shape is known.
+// How many components of `type` the nodes of `nodes` (a node list) hold, children included.
+// Parts of the wrong shape are passed over: the loader names those faults.
 int countComponents(const nlohmann::json& nodes, std::string_view type) {
   int count = 0;
   for (const nlohmann::json& node : nodes) {
-    if (auto components = node.find("components"); components != node.end())
+    if (!node.is_object()) continue;
+    if (auto components = node.find("components"); components != node.end() && components->is_array())
       for (const nlohmann::json& c : *components)
-        if (c.value("type", "") == type) ++count;
-    if (auto children = node.find("children"); children != node.end()) count += countComponents(*children, type);
+        if (c.is_object() && c.value("type", "") == type) ++count;
+    if (auto children = node.find("children"); children != node.end() && children->is_array())
+      count += countComponents(*children, type);
   }
   return count;
 }
@@ -93,9 +95,12 @@ GameContent::GameContent(const std::filesystem::path& dataRoot, const std::files
 GameContent::~GameContent() = default;
 
 void GameContent::checkGameManager() {
+  checkGameManager(engine::DataFile::read(dataRoot_ / kGameScene, (dataRoot_ / kGameScene).string()));
+}
+
+void GameContent::checkGameManager(const nlohmann::json& scene) {
   // Every part of the game reaches the others through the one game manager.
-  const nlohmann::json scene = engine::DataFile::read(dataRoot_ / kGameScene, (dataRoot_ / kGameScene).string());
-  const auto nodes = scene.find("nodes");
+  const auto nodes = scene.is_object() ? scene.find("nodes") : scene.end();
   const int managers = nodes != scene.end() && nodes->is_array() ? countComponents(*nodes, "GameManager") : 0;
   if (managers != 1)
     throw engine::LoadError((dataRoot_ / kGameScene).string() + ": needs exactly one GameManager component, has " +
@@ -111,10 +116,29 @@ const std::vector<engine::SceneManager::Entry>& buildList() {
 }  // namespace
 
 void GameContent::openScene(engine::Scene& scene, int index) {
+  if (index == kGameIndex) {
+    // Read once: the loader's checks, then the game manager's, then the nodes.
+    const std::filesystem::path file = dataRoot_ / kGameScene;
+    loadGameScene(scene, parseGameScene(engine::DataFile::read(file, file.string())));
+    return;
+  }
   checkGameManager();
   auto& scenes = scene.system<engine::SceneManager>();
   scenes.setBuildList(*loader_, buildList());
   scenes.loadSceneNow(index);
+}
+
+engine::ParsedFile GameContent::parseGameScene(const nlohmann::json& doc) {
+  // The loader's own checks first: countComponents relies on the shape they guarantee.
+  engine::ParsedFile parsed = loader_->parseScene(doc, kGameScene);
+  checkGameManager(doc);
+  return parsed;
+}
+
+void GameContent::loadGameScene(engine::Scene& scene, const engine::ParsedFile& parsed) {
+  auto& scenes = scene.system<engine::SceneManager>();
+  scenes.setBuildList(*loader_, buildList());
+  scenes.loadSceneNow(kGameIndex, parsed);
 }
 
 void GameContent::loadForeground(engine::Scene& scene) { loader_->loadScene(scene, kForegroundScene); }

@@ -44,12 +44,21 @@ class GameContent {
   // the first fault.
   void validate();
 
+  // The game scene held in memory (a tool changing it and checking each change): `doc` checked
+  // as the game scene file is (exactly one GameManager, known types) and parsed; throws
+  // engine::LoadError. The parsed form is then validated, or loaded into `scene` as
+  // loadGameScene() would load the file.
+  engine::ParsedFile parseGameScene(const nlohmann::json& doc);
+  void validateGameScene(const engine::ParsedFile& parsed) { loader_->validateScene(parsed); }
+  void loadGameScene(engine::Scene& scene, const engine::ParsedFile& parsed);
+
   engine::SceneLoader& loader() { return *loader_; }
   const engine::AssetRegistry& assets() const { return assets_; }
 
  private:
-  // Throws unless the game scene holds exactly one GameManager.
+  // Throws unless the game scene (its file, or `doc` read from it) holds exactly one GameManager.
   void checkGameManager();
+  void checkGameManager(const nlohmann::json& doc);
 
   std::filesystem::path dataRoot_;
   engine::ComponentRegistry types_;

@@ -1,16 +1,16 @@
 // A scripted run of the program killed just before and just after each commit to its store (as a
-// crash or a power cut would stop it): the store the next start opens holds whole events only,
-// and the analytics file never reports a match the store does not hold.
+// crash or a power cut would stop it): the program started again on the same folder, as the
+// player would, finds whole events only, and the analytics file never reports a match the store
+// does not hold.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/store/SqliteStore.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -44,17 +44,13 @@ struct Saved {
   long long level = 0, coins = 0, ballLevel = 0, rating = 0;
 };
 
-// What the next start of the game reads, with the game's defaults for absent keys.
-Saved reopen(const fs::path& folder, const Tuning& t) {
-  engine::Log::Capture log;
-  const auto store = engine::SqliteStore::openInFolder(folder);
-  EXPECT_TRUE(store->persistent() && !store->movedAsideTo()) << log.text();
-  Saved s;
-  s.level = store->getInt("Level", 1);
-  s.coins = store->getInt("Monay", 0);
-  s.ballLevel = store->getInt("BallLevel", 0);
-  s.rating = store->getInt("Elo", static_cast<int>(t.baseElo + t.winGains * s.level));
-  return s;
+// The player's state a headless run prints at its end.
+bool readSummary(const std::string& output, Saved* saved) {
+  static const std::regex line(R"(level (\d+), coins (\d+), ball level (\d+), rating (-?\d+))");
+  std::smatch m;
+  if (!std::regex_search(output, m, line)) return false;
+  *saved = {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4])};
+  return true;
 }
 
 TEST(CrashPoints, EveryRestartFindsWholeEventsAndNoReportAheadOfTheStore) {
@@ -75,7 +71,14 @@ TEST(CrashPoints, EveryRestartFindsWholeEventsAndNoReportAheadOfTheStore) {
     }
     ++killed;
 
-    const Saved s = reopen(dir.path(), t);
+    // The restart: it must open the store as it was left (no file moved aside, no value
+    // corrected, the folder's lock gone with the killed run) and read the state from it.
+    const auto [restartCode, restart] = support::runProgram("--headless --seconds 1" + folder);
+    ASSERT_EQ(restartCode, 0) << restart;
+    EXPECT_EQ(restart.find("[warning]"), std::string::npos) << restart;
+    EXPECT_EQ(restart.find("[error]"), std::string::npos) << restart;
+    Saved s;
+    ASSERT_TRUE(readSummary(restart, &s)) << restart;
 
     // The saved state must be a sum of whole events: w wins, l losses, the coins added once (or
     // not yet), and each ball level paid for.

@@ -2,11 +2,18 @@
 // file, the node, the field and what was expected, and nothing reaches the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/MemoryStore.h"
+#include "engine/core/Scene.h"
 #include "game/FlagCatalog.h"
+#include "game/GameContent.h"
+#include "game/GameManager.h"
 #include "support/EditedGameData.h"
+#include "support/GameWorld.h"
 #include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +84,46 @@ TEST(GameDataValidation, EachFaultFailsTheLoadWithItsLine) {
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line, got: " << error;
   }
+}
+
+// A scene changed in memory (as the data fuzzer changes it) is refused with the line its file
+// would give, and the shipped one loads from memory as from its file.
+TEST(GameDataValidation, ASceneHeldInMemoryIsCheckedAsItsFile) {
+  const fs::path root = support::dataRoot();
+  std::ifstream in(root / GameContent::kGameScene);
+  const json shipped = json::parse(in);
+  GameContent content(root);
+  // From the file's name on: the folders differ.
+  const auto fromFileName = [](const std::string& error) {
+    return error.substr(std::min(error.find("scenes/game.json"), error.size()));
+  };
+  const std::function<void(json&)> edits[] = {
+      [](json& s) { fields(s, "PrefAndConst", "PrefAndConst")["multiLayer"] = -1; },
+      [](json& s) { fields(s, "MenuManager", "MenuManager").erase("tuto"); },
+      [](json& s) { EditedGameData::nodeAt(s, {"GameManager"})["components"] = json::array(); },
+      [](json& s) { s["nodes"][0]["components"][0]["type"] = "EventSystm"; },
+      [](json& s) { s["nodes"][0]["components"] = 5; },
+      [](json& s) { EditedGameData::nodeAt(s, {"GameManager"})["components"][0] = "GameManager"; },
+  };
+  for (const auto& edit : edits) {
+    json scene = shipped;
+    edit(scene);
+    std::string error = "validated";
+    try {
+      content.validateGameScene(content.parseGameScene(scene));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    const std::string fileError = EditedGameData(edit).loadError();
+    ASSERT_NE(fileError, "loaded");
+    EXPECT_EQ(fromFileName(error), fromFileName(fileError));
+  }
+
+  engine::Scene scene;
+  scene.setStore(std::make_shared<engine::MemoryStore>());
+  content.loadGameScene(scene, content.parseGameScene(shipped));
+  scene.runFrame(1.0f / 60.0f);
+  EXPECT_TRUE(GameManager::instance.get());
 }
 
 TEST(GameDataValidation, BrokenJsonIsNamedWithItsPlace) {

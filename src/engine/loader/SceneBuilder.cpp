@@ -19,9 +19,12 @@ SceneBuilder::SceneBuilder(const ComponentRegistry& components, const AssetRegis
 
 ParsedFile SceneBuilder::readFile(std::string_view file) const {
   const std::filesystem::path path = root_ / file;
-  const std::string shown = path.string();
-  LoadSession session(shown, components_, assets_, nullptr);
-  return ParsedFile::parse(DataFile::read(path, shown), session);
+  return parse(DataFile::read(path, path.string()), file);
+}
+
+ParsedFile SceneBuilder::parse(const nlohmann::json& doc, std::string_view file) const {
+  LoadSession session((root_ / file).string(), components_, assets_, nullptr);
+  return ParsedFile::parse(doc, session);
 }
 
 TemplateRef SceneBuilder::findTemplate(const std::string& file) {

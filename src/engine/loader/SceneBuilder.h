@@ -38,6 +38,8 @@ class SceneBuilder : public TemplateInstantiator, public std::enable_shared_from
 
   // Reads and parses a file named relative to the data folder; throws LoadError.
   ParsedFile readFile(std::string_view file) const;
+  // Parses a document already read, as the file of that name; throws LoadError.
+  ParsedFile parse(const nlohmann::json& doc, std::string_view file) const;
   // The template in `file`, parsed and validated on first use, cached after.
   TemplateRef findTemplate(const std::string& file);
   // Returns the file's top-level nodes, under `parent` or at the top of `scene`.

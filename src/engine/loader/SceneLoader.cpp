@@ -24,8 +24,13 @@ std::vector<Node*> SceneLoader::buildScene(Scene& scene, const ParsedFile& parse
 
 TemplateRef SceneLoader::loadTemplate(std::string_view file) { return builder_->findTemplate(std::string(file)); }
 
-void SceneLoader::validateScene(std::string_view file) {
-  const ParsedFile parsed = builder_->readFile(file);
+void SceneLoader::validateScene(std::string_view file) { validateScene(builder_->readFile(file)); }
+
+ParsedFile SceneLoader::parseScene(const nlohmann::json& doc, std::string_view file) const {
+  return builder_->parse(doc, file);
+}
+
+void SceneLoader::validateScene(const ParsedFile& parsed) {
   Scene scratch("scene check");
   builder_->build(parsed, scratch, nullptr, SceneBuilder::Purpose::Validate);
 }

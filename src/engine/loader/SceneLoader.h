@@ -44,6 +44,10 @@ class SceneLoader {
   TemplateRef loadTemplate(std::string_view file);
   // Checks a scene file, and every template it names, without touching a live scene.
   void validateScene(std::string_view file);
+  // The same two steps for a scene held in memory (tools that change a scene and check it):
+  // `doc` parsed as the file of that name, and the parsed form checked.
+  ParsedFile parseScene(const nlohmann::json& doc, std::string_view file) const;
+  void validateScene(const ParsedFile& parsed);
 
  private:
   std::shared_ptr<SceneBuilder> builder_;

@@ -44,6 +44,11 @@ void SceneManager::replace(int index, const ParsedFile& parsed) {
 
 void SceneManager::loadSceneNow(int index) { replace(index, loader_->readScene(entry(index).file)); }
 
+void SceneManager::loadSceneNow(int index, const ParsedFile& parsed) {
+  entry(index);  // throws on an index outside the build list
+  replace(index, parsed);
+}
+
 void SceneManager::loadScene(int index) {
   const std::string file = entry(index).file;
   scene_.callAfterFrame([this, index, file] { replace(index, loader_->readScene(file)); });

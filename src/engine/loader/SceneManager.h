@@ -63,6 +63,8 @@ class SceneManager : public SceneSystem {
 
   // Replaces the live nodes at once (outside a frame: at start-up, in tests).
   void loadSceneNow(int index);
+  // The same with the scene's file already parsed (or changed in memory by a tool).
+  void loadSceneNow(int index, const ParsedFile& parsed);
   // Replaces them at the end of the current frame.
   void loadScene(int index);
   void loadScene(std::string_view name);

@@ -502,24 +502,38 @@ bool SqliteStore::keepPending() {
 }
 
 std::vector<KeyValueStore::Entry> SqliteStore::entries() const {
-  std::vector<Entry> all;
+  // The kept rows, then the sets still waiting for their commit over them: what reads see.
+  std::map<std::string, std::variant<int, std::string>, std::less<>> all;
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db_.get(), "SELECT key, int_value, string_value FROM store ORDER BY key", -1, &raw,
-                         nullptr) != SQLITE_OK)
-    return all;
-  const Statement statement(raw);
-  auto bytesOf = [raw](int column) {
-    const void* bytes = sqlite3_column_blob(raw, column);
-    const int size = sqlite3_column_bytes(raw, column);
-    return bytes && size > 0 ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
-                             : std::string();
-  };
-  while (sqlite3_step(raw) == SQLITE_ROW) {
-    std::string key = bytesOf(0);
-    if (sqlite3_column_type(raw, 1) == SQLITE_INTEGER) all.push_back({std::move(key), sqlite3_column_int(raw, 1)});
-    else all.push_back({std::move(key), bytesOf(2)});
+                         nullptr) == SQLITE_OK) {
+    const Statement statement(raw);
+    auto bytesOf = [raw](int column) {
+      const void* bytes = sqlite3_column_blob(raw, column);
+      const int size = sqlite3_column_bytes(raw, column);
+      return bytes && size > 0 ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                               : std::string();
+    };
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+      std::string key = bytesOf(0);
+      if (sqlite3_column_type(raw, 1) != SQLITE_INTEGER) {
+        all.emplace(std::move(key), bytesOf(2));
+        continue;
+      }
+      // An integer beyond int reads as absent (getInt gives the default), so it is left out.
+      const sqlite3_int64 value = sqlite3_column_int64(raw, 1);
+      if (value >= INT_MIN && value <= INT_MAX) all.emplace(std::move(key), static_cast<int>(value));
+    }
   }
-  return all;
+  for (const auto& [key, value] : pending_) {
+    if (const int* i = std::get_if<int>(&value)) all.insert_or_assign(key, *i);
+    else if (const std::string* text = std::get_if<std::string>(&value)) all.insert_or_assign(key, *text);
+    else all.erase(key);
+  }
+  std::vector<Entry> list;
+  list.reserve(all.size());
+  for (auto& [key, value] : all) list.push_back({key, std::move(value)});
+  return list;
 }
 
 }  // namespace engine

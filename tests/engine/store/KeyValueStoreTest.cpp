@@ -171,3 +171,23 @@ TYPED_TEST(KeyValueStoreTest, EntriesListEveryKeyInByteOrderWithItsType) {
 }
 
 }  // namespace
+
+namespace {
+
+TYPED_TEST(KeyValueStoreTest, EntriesInsideATransactionAreWhatReadsSee) {
+  KeyValueStore& store = *this->store;
+  store.setInt("Level", 1);
+  store.setInt("Elo", 1100);
+  engine::StoreTransaction win(store);
+  store.setInt("Level", 2);
+  store.deleteKey("Elo");
+  store.setString("Name", "new");
+  const std::vector<KeyValueStore::Entry> all = store.entries();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].key, "Level");
+  EXPECT_EQ(all[0].value, (std::variant<int, std::string>(2)));
+  EXPECT_EQ(all[1].key, "Name");
+  EXPECT_EQ(all[1].value, (std::variant<int, std::string>(std::string("new"))));
+}
+
+}  // namespace

@@ -145,6 +145,36 @@ TEST(SqliteStore, AFailedCommitKeepsItsValuesAndIsRetriedWithTheNextChange) {
   EXPECT_TRUE(log.contains(Log::Level::Info, "works again")) << log.text();
 }
 
+TEST(SqliteStore, EntriesHoldTheValuesWaitingForARetriedCommit) {
+  support::ScratchDir dir;
+  SqliteStore store(dir / "tugshot.db");
+  RawDb other(dir / "tugshot.db");
+  store.setInt("Level", 4);
+  store.setInt("Monay", 10);
+  store.setString("Name", "kept");
+  other.exec("INSERT INTO store (key, int_value) VALUES ('Huge', 1099511627776)");  // 2^40 reads as absent
+  Log::Capture log;
+  other.exec("BEGIN EXCLUSIVE");  // every commit fails for now
+  store.setInt("Level", 5);
+  store.deleteKey("Name");
+  store.setString("Cohort", "03");
+  ASSERT_TRUE(store.hasUnsavedChanges());
+  using Value = std::variant<int, std::string>;
+  const auto listed = [&] {
+    std::vector<std::pair<std::string, Value>> list;
+    for (const auto& e : store.entries()) list.emplace_back(e.key, e.value);
+    return list;
+  };
+  const std::vector<std::pair<std::string, Value>> seen = {
+      {"Cohort", Value(std::string("03"))}, {"Level", Value(5)}, {"Monay", Value(10)}};
+  EXPECT_EQ(listed(), seen);
+  EXPECT_EQ(store.getInt("Level", 1), 5);
+  other.exec("COMMIT");
+  store.setInt("Monay", 10);  // the retry keeps everything that waited: the list stays the same
+  EXPECT_FALSE(store.hasUnsavedChanges());
+  EXPECT_EQ(listed(), seen);
+}
+
 TEST(SqliteStore, InjectionTextIsStoredVerbatimAndTheTableStaysIntact) {
   support::ScratchDir dir;
   const std::string attack = "x'); DROP TABLE store; --";
