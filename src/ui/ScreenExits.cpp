@@ -32,11 +32,7 @@ void ScreenExits::open(engine::Node& screen) {
     const Exit exit = *it;
     exits_.erase(it);
     setInert(screen, false);
-    // The exit stops where it is; the entrance sets its own start values.
-    if (MagicUIElement* element = exit.element.get())
-      for (size_t i = 0; i < element->hideTweens.size(); ++i)
-        screen.scene().system<engine::TweenManager>().killAll(element->tweenId(Categorie::Hide, static_cast<int>(i)));
-    restore(exit);
+    restore(exit);  // the exit stops where it is; the entrance sets its own start values
     screen.setActive(false);  // the activation pass below replays the show records
   }
   screen.setActive(true);
@@ -67,8 +63,10 @@ bool ScreenExits::playing(const Exit& exit) {
   const MagicUIElement* element = exit.element.get();
   if (!element) return false;
   const engine::TweenManager& tweens = element->scene().system<engine::TweenManager>();
+  // A hide record that loops for ever would keep the screen up for ever: the exit waits for the others.
   for (size_t i = 0; i < element->hideTweens.size(); ++i)
-    if (tweens.isTweening(element->tweenId(Categorie::Hide, static_cast<int>(i)))) return true;
+    if (element->hideTweens[i].loopNumber >= 0 && tweens.isTweening(element->tweenId(Categorie::Hide, static_cast<int>(i))))
+      return true;
   return false;
 }
 
@@ -93,6 +91,10 @@ std::vector<ScreenExits::Pose> ScreenExits::posesOf(const MagicUIElement& elemen
 }
 
 void ScreenExits::restore(const Exit& exit) {
+  if (MagicUIElement* element = exit.element.get()) {
+    engine::TweenManager& tweens = element->scene().system<engine::TweenManager>();
+    for (size_t i = 0; i < element->hideTweens.size(); ++i) tweens.killAll(element->tweenId(Categorie::Hide, static_cast<int>(i)));
+  }
   for (const Pose& pose : exit.poses) {
     engine::RectTransform* rect = pose.rect.get();
     if (!rect) continue;

@@ -49,6 +49,7 @@ class ScreenExits {
   };
 
   static std::vector<Pose> posesOf(const MagicUIElement& element);
+  // Stops what is left of the exit (a record looping for ever) and puts the poses back.
   static void restore(const Exit& exit);
 
   static bool playing(const Exit& exit);

@@ -2,10 +2,12 @@
 // takes taps without acting on them, and comes back whole when opened again mid-exit.
 #include <gtest/gtest.h>
 
+#include "engine/motion/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InertUI.h"
 #include "game/GameManager.h"
 #include "support/GameWorld.h"
+#include "tween/MagicUIElement.h"
 #include "ui/MenuManager.h"
 
 using support::GameWorld;
@@ -97,4 +99,23 @@ TEST(ScreenExits, TheLoseScreenLeavesOnceForTwoTapsOnRestart) {
   w.world().stepSeconds(0.5);
   EXPECT_FALSE(lose.activeSelf());
   EXPECT_TRUE(w.node("/Canvas/MainMenu").activeInHierarchy());
+}
+
+TEST(ScreenExits, AHideRecordThatLoopsForEverDoesNotKeepTheScreenUp) {
+  GameWorld w;
+  w.world().stepSeconds(1);
+  engine::Node& settings = w.node("/Canvas/SettingMenu");
+  auto* element = settings.getComponent<MagicUIElement>();
+  ASSERT_GE(element->hideTweens.size(), 2u);
+  element->hideTweens[1].loopNumber = -1;  // a designer's slip: the panel's shrink yoyos endlessly
+  element->hideTweens[1].loopType = 1;
+  w.menu().OpenSettingMenu();
+  w.world().stepSeconds(0.6);
+  w.menu().OpenMainMenu();
+  w.world().stepSeconds(0.5);
+  EXPECT_FALSE(settings.activeSelf());
+  EXPECT_FALSE(w.scene().system<engine::TweenManager>().isTweening(element->tweenId(MagicUIElement::Categorie::Hide, 1)));
+  w.menu().OpenSettingMenu();
+  w.world().stepSeconds(0.6);
+  EXPECT_NEAR(w.node("/Canvas/SettingMenu/Panel").localScale().x, 1.0f, 1e-3f) << "nothing fights the entrance";
 }
