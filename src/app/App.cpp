@@ -85,6 +85,13 @@ int run(int argc, char** argv) {
                   shifts.empty() ? "" : " (the old file is kept as .bak)");
       return 0;
     }
+    if (!options.captureTween.empty()) {
+      const auto& [file, element, which] = std::tie(options.captureTween[0], options.captureTween[1], options.captureTween[2]);
+      const TweenReanchor::Capture c = TweenReanchor::capture(file, element, which == "start");
+      std::printf("tugshot: %s: %s: %s values %s\n", file.c_str(), c.where.c_str(), which.c_str(),
+                  c.changed ? "captured (the old file is kept as .bak)" : "already as laid out");
+      return 0;
+    }
     if (options.watch) return ReplayWatcher(options).run();
     if (options.balance) return runBalance(options);
     // One game per data folder: a second one leaves it untouched (a replay never touches it).

@@ -174,6 +174,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                  "Designer aid: move the tween records of FILE's self-anchoring elements to their layout (keeps FILE.bak)")
       ->check(notEmpty())
       ->type_name("FILE");
+  cli.add_option("--capture-tween", o.captureTween,
+                 "Designer aid: copy how FILE lays out the target of NODE's chosen tween record (CategorieTarget, "
+                 "targetTweenId) into its start or end values (keeps FILE.bak)")
+      ->expected(3)
+      ->check(notEmpty())
+      ->type_name("FILE NODE start|end");
   // Replays.
   auto* recordOpt = cli.add_option("--record", o.record, "Write a replay of this run to FILE")->check(notEmpty())->type_name("FILE");
   auto* replayOpt = cli.add_option("--replay", o.replay, "Play FILE back headless and check it against the recording")
@@ -228,6 +234,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     if (o.autoplaySkill.empty()) o.autoplaySkill = "expert";
   }
   if (levelsOpt->count() > 0) o.levels = readLevels(levels);
+  if (!o.captureTween.empty() && o.captureTween[2] != "start" && o.captureTween[2] != "end") {
+    parsed.exit = true;
+    parsed.exitCode = 2;
+    parsed.message = "tugshot: --capture-tween: the third value is start or end, got '" + o.captureTween[2] + "'";
+  }
   return parsed;
 }
 

@@ -39,6 +39,8 @@ struct Options {
   std::string strip;
   std::vector<double> stripAt;
   std::string reanchorTweens;
+  // --capture-tween FILE NODE start|end.
+  std::vector<std::string> captureTween;
   // Replays: write this run to `record`; play `replay` back headless and check it, or in a
   // window with `watch`.
   std::string record;

@@ -161,8 +161,10 @@ void GameManager::update() {
   if (gameOn) {
     gameTime += dt;
     if (packRV) {
-      if (gameTime > middleGameTime && !menuScript->freezeRVButton->node().activeInHierarchy() && !multiRVShowed)
-        ShowMultiRV();
+      const engine::Node& freezeOffer = *menuScript->freezeRVButton->node().parent();
+      // An offer playing its exit counts as gone.
+      const bool freezeOfferShown = freezeOffer.activeInHierarchy() && !menuScript->closingScreen(freezeOffer);
+      if (gameTime > middleGameTime && !freezeOfferShown && !multiRVShowed) ShowMultiRV();
       const bool noBubble = !bubbleGameobject;
       if (noBubble && levelManager->centralBar->node().position().y < levelManager->playerScript->filet->position().y + 1.0f &&
           !freezeRVShowed)
@@ -311,10 +313,10 @@ void GameManager::setTimeScale(float scale) {
 engine::Sequence GameManager::ShowLastChanceRV() {
   setTimeScale(0.1f);
   freezeRVShowed = true;
-  menuScript->freezeRVButton->node().parent()->setActive(true);
+  menuScript->openScreen(*menuScript->freezeRVButton->node().parent());
   co_await engine::waitRealtime(4);
   setTimeScale(1);
-  menuScript->freezeRVButton->node().parent()->setActive(false);
+  menuScript->closeScreen(*menuScript->freezeRVButton->node().parent());
 }
 
 void GameManager::ShowMultiRV() {
@@ -327,7 +329,7 @@ void GameManager::ShowMultiRV() {
 void GameManager::FreezeAI() {
   levelManager->iaScript->FreezeState(true);
   setTimeScale(1);
-  menuScript->freezeRVButton->node().parent()->setActive(false);
+  menuScript->closeScreen(*menuScript->freezeRVButton->node().parent());
 }
 
 void GameManager::MassiveMultiplier() {

@@ -278,8 +278,8 @@ void Player::PlayerInput() {
     lastPos = {at, 0};
     if (pointerShow) pointerShow->setActive(true);
     if (MenuManager* menu = game.menuScript.get()) {
-      if (menu->tuto) menu->tuto->setActive(false);
-      if (menu->tutoAlternativ) menu->tutoAlternativ->setActive(false);
+      if (menu->tuto) menu->closeScreen(*menu->tuto);
+      if (menu->tutoAlternativ) menu->closeScreen(*menu->tutoAlternativ);
     }
   }
   if (input.pointerReleased()) {

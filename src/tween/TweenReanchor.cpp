@@ -1,5 +1,7 @@
 #include "tween/TweenReanchor.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -7,9 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/data/DataFile.h"
+#include "engine/data/FieldValue.h"
 #include "engine/data/LoadError.h"
+#include "tween/Categorie.h"
 
 namespace {
 
@@ -43,6 +49,9 @@ Json number(double v) {
   if (std::abs(v - rounded) < 1e-9 && std::abs(rounded) < 1e9) return static_cast<long long>(rounded);
   return v;
 }
+
+// Captured values, to the precision a designer writes.
+double tidy(double v) { return std::round(v * 1000) / 1000; }
 
 Json vecJson(const Vec& v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
 
@@ -111,34 +120,150 @@ void walk(Json& nodes, const std::string& parent, Context& ctx, std::vector<Twee
 
 }  // namespace
 
-std::vector<TweenReanchor::Shift> TweenReanchor::run(const std::filesystem::path& file) {
-  const std::string shown = file.string();
-  engine::DataFile::read(file, shown);  // the same checks as loading: size, depth, syntax, duplicates
+namespace {
+
+struct Document {
+  std::string shown;
+  std::string text;
+  Json doc;
+};
+
+Document readDocument(const std::filesystem::path& file) {
+  Document d{file.string(), {}, {}};
+  engine::DataFile::read(file, d.shown);  // the same checks as loading: size, depth, syntax, duplicates
   std::ifstream in(file, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  Json doc = Json::parse(text);
-  if (!doc.is_object() || !doc.contains("nodes")) throw engine::LoadError(shown + ": expected {\"nodes\": [...]}");
+  d.text = buffer.str();
+  d.doc = Json::parse(d.text);
+  if (!d.doc.is_object() || !d.doc.contains("nodes")) throw engine::LoadError(d.shown + ": expected {\"nodes\": [...]}");
+  return d;
+}
 
-  Context ctx{shown, {}};
-  collect(doc["nodes"], "", ctx);
-  std::vector<Shift> shifts;
-  walk(doc["nodes"], "", ctx, shifts);
-  if (shifts.empty()) return shifts;
-
+void writeDocument(const std::filesystem::path& file, const Document& d) {
   std::error_code ec;
-  std::filesystem::copy_file(file, shown + ".bak", std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) throw engine::LoadError(shown + ".bak: cannot write the backup: " + ec.message());
-  std::string out = doc.dump(1, ' ', false, Json::error_handler_t::strict);
-  if (text.ends_with('\n')) out += '\n';
-  const std::string temporary = shown + ".tmp";
+  std::filesystem::copy_file(file, d.shown + ".bak", std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) throw engine::LoadError(d.shown + ".bak: cannot write the backup: " + ec.message());
+  std::string out = d.doc.dump(1, ' ', false, Json::error_handler_t::strict);
+  if (d.text.ends_with('\n')) out += '\n';
+  const std::string temporary = d.shown + ".tmp";
   {
     std::ofstream o(temporary, std::ios::binary | std::ios::trunc);
     o << out;
     if (!o) throw engine::LoadError(temporary + ": cannot write");
   }
   std::filesystem::rename(temporary, file, ec);
-  if (ec) throw engine::LoadError(shown + ": cannot replace: " + ec.message());
+  if (ec) throw engine::LoadError(d.shown + ": cannot replace: " + ec.message());
+}
+
+// The node at `path` and its ancestors, outermost first; empty when there is none.
+std::vector<Json*> chainTo(Json& nodes, const std::string& path) {
+  std::vector<Json*> chain;
+  Json* level = &nodes;
+  size_t from = 1;
+  while (from <= path.size() && path[0] == '/') {
+    const size_t to = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, to - from);
+    Json* found = nullptr;
+    if (level && level->is_array())
+      for (auto& n : *level)
+        if (n.is_object() && n.value("name", "") == name) found = &n;
+    if (!found) return {};
+    chain.push_back(found);
+    level = found->contains("children") ? &(*found)["children"] : nullptr;
+    from = to + 1;
+  }
+  return chain;
+}
+
+Json* componentOf(Json& node, const std::string& type) {
+  if (!node.contains("components") || !node["components"].is_array()) return nullptr;
+  for (auto& c : node["components"])
+    if (c.is_object() && c.value("type", "") == type) return &c;
+  return nullptr;
+}
+
+// The alpha of the colour the file gives the component (1 when it sets none).
+float alphaOf(Json* component, const std::string& where, const std::string& file) {
+  if (!component || !component->contains("fields") || !(*component)["fields"].contains("color")) return 1;
+  engine::Color c;
+  if (!engine::FieldValue<engine::Color>::read(nlohmann::json::parse((*component)["fields"]["color"].dump()), c))
+    throw engine::LoadError(file + ": " + where + ".color: expected " + engine::FieldValue<engine::Color>::expected);
+  return c.a;
+}
+
+}  // namespace
+
+std::vector<TweenReanchor::Shift> TweenReanchor::run(const std::filesystem::path& file) {
+  Document d = readDocument(file);
+  Context ctx{d.shown, {}};
+  collect(d.doc["nodes"], "", ctx);
+  std::vector<Shift> shifts;
+  walk(d.doc["nodes"], "", ctx, shifts);
+  if (!shifts.empty()) writeDocument(file, d);
   return shifts;
+}
+
+TweenReanchor::Capture TweenReanchor::capture(const std::filesystem::path& file, const std::string& element, bool start) {
+  Document d = readDocument(file);
+  Context ctx{d.shown, {}};
+  const std::vector<Json*> owner = chainTo(d.doc["nodes"], element);
+  if (owner.empty()) throw engine::LoadError(d.shown + ": no node at \"" + element + "\"");
+  Json* magic = componentOf(*owner.back(), "MagicUIElement");
+  if (!magic || !magic->contains("fields") || !(*magic)["fields"].is_object())
+    throw engine::LoadError(d.shown + ": " + element + ": no MagicUIElement with fields");
+  Json& fields = (*magic)["fields"];
+  const std::string category = fields.value("CategorieTarget", std::string("Show"));
+  Categorie cat{};
+  if (!engine::FieldValue<Categorie>::read(nlohmann::json(category), cat))
+    throw engine::LoadError(d.shown + ": " + element + ": MagicUIElement.CategorieTarget: expected " +
+                            engine::FieldValue<Categorie>::expected);
+  const std::string listName = std::string(1, static_cast<char>(std::tolower(categorieName(cat)[0]))) +
+                               std::string(categorieName(cat).substr(1)) + "Tweens";
+  const long index = fields.value("targetTweenId", 0L);
+  Json* list = fields.contains(listName) ? &fields[listName] : nullptr;
+  const std::string where = element + ": MagicUIElement." + listName + "[" + std::to_string(index) + "]";
+  if (!list || !list->is_array() || index < 0 || static_cast<size_t>(index) >= list->size() || !(*list)[index].is_object())
+    throw engine::LoadError(d.shown + ": " + where + ": no such record (targetTweenId and CategorieTarget name it)");
+  Json& record = (*list)[static_cast<size_t>(index)];
+  const Json before = record;
+
+  auto targetChain = [&](const char* field) -> std::vector<Json*> {
+    if (!record.contains(field) || !record[field].is_string()) return {};
+    std::vector<Json*> chain = chainTo(d.doc["nodes"], record[field].get<std::string>());
+    if (chain.empty()) throw engine::LoadError(d.shown + ": " + where + "." + field + ": no node at " + record[field].dump());
+    return chain;
+  };
+  const std::vector<Json*> target = targetChain("TargetRectTransform");
+  if (target.empty()) throw engine::LoadError(d.shown + ": " + where + ": the capture needs TargetRectTransform");
+  const Json& node = *target.back();
+  const std::string targetPath = record["TargetRectTransform"].get<std::string>();
+  Vec position;
+  if (node.contains("rect") && node["rect"].is_object() && node["rect"].contains("anchoredPosition"))
+    position = readVec(&node["rect"]["anchoredPosition"], targetPath + ": rect.anchoredPosition", ctx);
+  engine::Quat world{1, 0, 0, 0};
+  for (const Json* n : target) {
+    const Vec e = readVec(n->contains("rotation") ? &(*n)["rotation"] : nullptr, targetPath + ": rotation", ctx);
+    world = world * engine::quatFromEuler({static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.z)});
+  }
+  const engine::Vec3 euler = engine::eulerFromQuat(world);
+  Vec scale{1, 1, 1};
+  if (node.contains("scale")) scale = readVec(&node["scale"], targetPath + ": scale", ctx);
+
+  const char* suffix = start ? "Start" : "End";
+  record[std::string("move") + suffix] = vecJson({position.x, position.y, 0});
+  record[std::string("rotation") + suffix] = vecJson({tidy(euler.x), tidy(euler.y), tidy(euler.z)});
+  record[std::string("scale") + suffix] = vecJson(scale);
+  // Each colour target present overwrites the alpha: the last one wins.
+  const std::pair<const char*, const char*> colourTargets[] = {
+      {"targetImage", "Image"}, {"TargetText", "Text"}, {"TargetTextMesh", "TextLabel3D"}};
+  for (const auto& [field, type] : colourTargets) {
+    const std::vector<Json*> chain = targetChain(field);
+    if (chain.empty()) continue;
+    const std::string at = record[field].get<std::string>() + ": " + type;
+    record[std::string("Fade") + suffix] = number(tidy(alphaOf(componentOf(*chain.back(), type), at, d.shown)));
+  }
+  const bool changed = record != before;
+  if (changed) writeDocument(file, d);
+  return {where, changed};
 }

@@ -175,10 +175,11 @@ void MenuManager::SetListener() {
   closeSetting->addListener([this] { OpenMainMenu(); });
   settingButton->addListener([this] { OpenSettingMenu(); });
   playerNameInputField->addValueChangedListener([this](const std::string& text) { PlayerNameChanged(text); });
-  flagButton->addListener([this] { flagScroll->node().setActive(true); });
+  flagButton->addListener([this] { openScreen(flagScroll->node()); });
 }
 
 void MenuManager::update() {
+  exits_.update();
   if (flagScroll->node().activeInHierarchy() && !flagRowImages_.empty()) showVisibleFlags();
   if (!scene().input().pointerPressed()) return;
   // The message popup closes on the next press anywhere.
@@ -187,8 +188,8 @@ void MenuManager::update() {
     dismissedFrame_ = static_cast<long>(scene().time().frameCount());
   }
   // The flag list closes on a press outside it; a control under that press still gets it.
-  if (flagScroll->node().activeInHierarchy() && !pointerOnFlagPicker()) {
-    flagScroll->node().setActive(false);
+  if (flagScroll->node().activeInHierarchy() && !closingScreen(flagScroll->node()) && !pointerOnFlagPicker()) {
+    closeScreen(flagScroll->node());
     dismissedFrame_ = static_cast<long>(scene().time().frameCount());
   }
 }
@@ -208,13 +209,15 @@ bool MenuManager::PressTakenByMenus() const {
 }
 
 void MenuManager::showScreens(bool main, bool gameScreen, bool win, bool lose, bool setting) {
-  show(mainMenu, main);
-  show(gameMenu, gameScreen);
-  show(winMenu, win);
-  show(loseMenu, lose);
-  show(settingMenu, setting);
-  show(loadingPopup, false);
-  show(resultPopup, false);
+  // The screens that go off leave first: one that comes on may be drawn over them.
+  const std::pair<engine::Node*, bool> screens[] = {{mainMenu.get(), main},       {gameMenu.get(), gameScreen},
+                                                    {winMenu.get(), win},         {loseMenu.get(), lose},
+                                                    {settingMenu.get(), setting}, {loadingPopup.get(), false},
+                                                    {resultPopup.get(), false}};
+  for (const auto& [screen, on] : screens)
+    if (!on) closeScreen(*screen);
+  for (const auto& [screen, on] : screens)
+    if (on) openScreen(*screen);
 }
 
 void MenuManager::OpenMainMenu() {
@@ -226,7 +229,7 @@ void MenuManager::OpenMainMenu() {
   KelpraManager::ShowBanner();
   KelpraManager::ShowGDPRBanner();
   continuousFire->node().setActive(gm.packRV);
-  flagScroll->node().setActive(false);
+  closeScreen(flagScroll->node());
 }
 
 void MenuManager::OpenGameMenu() {
@@ -366,7 +369,7 @@ void MenuManager::ButtonFlagClicked(int number) {
   const engine::Sprite flag = gm.prefScript->flags->sprite(number);
   playerFlag->setSprite(flag);
   flagButton->node().getComponent<engine::Image>()->setSprite(flag);
-  flagScroll->node().setActive(false);
+  closeScreen(flagScroll->node());
   playerFlagLoseMenu->setSprite(flag);
 }
 

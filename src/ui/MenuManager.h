@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "ui/AngleAndGain.h"
+#include "ui/ScreenExits.h"
 
 namespace engine {
 class Button;
@@ -101,6 +102,11 @@ class MenuManager : public engine::Component {
   // True when this frame's press belongs to the menus: it began on a control, or it closed a
   // popup or the flag list. Such a press starts no match.
   bool PressTakenByMenus() const;
+  // Switches a screen or popup on or off through its show and hide records (see ScreenExits):
+  // one that is leaving stays drawn, taking taps without acting on them, until its exit ends.
+  void openScreen(engine::Node& screen) { exits_.open(screen); }
+  void closeScreen(engine::Node& screen) { exits_.close(screen); }
+  bool closingScreen(const engine::Node& screen) const { return exits_.closing(screen); }
 
  private:
   engine::Ref<engine::Button> haptic;
@@ -124,4 +130,5 @@ class MenuManager : public engine::Component {
   std::vector<engine::Ref<engine::Image>> flagRowImages_;
   // The frame (by frame count) of the last press that closed a popup or the flag list.
   long dismissedFrame_ = -1;
+  ScreenExits exits_;
 };

@@ -52,6 +52,7 @@ TEST(GameManager, ATapOnEmptySpaceStartsTheMatchAndButtonsDoNot) {
   EXPECT_TRUE(w.menu().mainMenu->activeSelf());
   EXPECT_FALSE(w.game().gameOn);
   EXPECT_EQ(w.sdk().count("OnGameStarted"), 0);
+  w.world().stepSeconds(0.5);  // the settings play their exit, taking the taps on them meanwhile
 
   w.tapEmpty();
   EXPECT_TRUE(w.game().gameOn);
@@ -180,7 +181,10 @@ TEST(InMatchOffers, TheLastChanceOfferSlowsTheGameForFourRealSeconds) {
   near.world().stepSeconds(0.2);
   EXPECT_FLOAT_EQ(near.scene().time().timeScale(), 1.0f);
   EXPECT_FLOAT_EQ(near.scene().time().fixedDeltaTime(), near.pref().defaulFixedDeltaTime);
-  EXPECT_FALSE(near.menu().freezeRVButton->node().parent()->activeSelf());
+  engine::Node& offer = *near.menu().freezeRVButton->node().parent();
+  EXPECT_TRUE(near.menu().closingScreen(offer));  // it shrinks away
+  near.world().stepSeconds(0.3);
+  EXPECT_FALSE(offer.activeSelf());
 }
 
 TEST(InMatchOffers, FreezingDuringTheSlowMotionRestoresTheSpeedAtOnce) {
@@ -191,6 +195,8 @@ TEST(InMatchOffers, FreezingDuringTheSlowMotionRestoresTheSpeedAtOnce) {
   ASSERT_FLOAT_EQ(w.scene().time().timeScale(), 0.1f);
   w.world().pressKey("f");
   EXPECT_FLOAT_EQ(w.scene().time().timeScale(), 1.0f);
+  EXPECT_TRUE(w.menu().closingScreen(*w.menu().freezeRVButton->node().parent()));
+  w.world().stepSeconds(0.3);
   EXPECT_FALSE(w.menu().freezeRVButton->node().parent()->activeSelf());
 }
 

@@ -183,6 +183,8 @@ TEST(MatchFlow, EachEndScreenGoesBackToAFreshMainScreenAfterAskingForAnInterstit
     EXPECT_EQ(w.sdk().callsNamed("ShowInterstitial").back().args, (Args{"false", "none"}));
     EXPECT_EQ(w.sdk().count("ShowInterstitial"), 1);
     EXPECT_TRUE(w.menu().mainMenu->activeSelf());
+    EXPECT_TRUE(w.menu().closingScreen(*(win ? w.menu().winMenu : w.menu().loseMenu)));
+    w.world().stepSeconds(0.5);  // the end screen leaves over the main screen
     EXPECT_FALSE(w.menu().winMenu->activeSelf());
     EXPECT_FALSE(w.menu().loseMenu->activeSelf());
     EXPECT_EQ(bar(w).position(), engine::Vec3(0, 0, 0));
@@ -212,7 +214,10 @@ TEST(MatchFlow, TakingTheLastChanceOfferFreezesTheAIAndEndsTheSlowMotionAtOnce) 
   EXPECT_TRUE(ia(w).freeze);
   EXPECT_FLOAT_EQ(time.timeScale(), 1.0f);
   EXPECT_FLOAT_EQ(time.fixedDeltaTime(), step);
-  EXPECT_FALSE(w.node(kFreezeButton).activeInHierarchy());
+  EXPECT_TRUE(w.menu().closingScreen(*w.node(kFreezeButton).parent()));
+  const int videos = w.sdk().count("ShowRewardedVideo");
+  w.tapNode(kFreezeButton);  // the leaving offer takes a second tap and asks for nothing
+  EXPECT_EQ(w.sdk().count("ShowRewardedVideo"), videos);
 
   // The offer's own restore, three real seconds on, changes nothing more; it is not made again.
   w.world().stepSeconds(3.5);

@@ -97,3 +97,71 @@ TEST(TweenReanchor, TheShippedScenesAreAnchored) {
     EXPECT_TRUE(TweenReanchor::run(dir / scene).empty()) << scene;
   }
 }
+
+namespace {
+const fs::path kCaptureFixture = fs::path(TUGSHOT_SOURCE_DIR) / "tests/fixtures/data/tween/capture.json";
+}  // namespace
+
+TEST(TweenCapture, TheChosenRecordTakesTheTargetsLayoutAsItsStartOrEnd) {
+  support::ScratchDir dir;
+  const fs::path file = dir / "scene.json";
+  fs::copy_file(kCaptureFixture, file);
+
+  const TweenReanchor::Capture end = TweenReanchor::capture(file, "/Canvas/Title", false);
+  EXPECT_EQ(end.where, "/Canvas/Title: MagicUIElement.hideTweens[1]");
+  EXPECT_TRUE(end.changed);
+  const json away = records(file, 0, "hideTweens")[1];
+  EXPECT_EQ(away["moveEnd"], json::parse("[40, -330, 0]"));
+  EXPECT_EQ(away["rotationEnd"], json::parse("[0, 0, 348]"));  // the world turn: 10 - 22 degrees
+  EXPECT_EQ(away["scaleEnd"], json::parse("[0.5, 0.25, 1]"));
+  EXPECT_EQ(away["FadeEnd"], 0.2) << "the text's alpha: the last colour target present wins";
+  EXPECT_EQ(away["FadeStart"], 1) << "the start values stay";
+  EXPECT_FALSE(away.contains("moveStart"));
+  EXPECT_EQ(records(file, 0, "hideTweens")[0], json::parse(R"({"Name": "untouched", "type": "Fade",
+                                                                "TargetRectTransform": "/Canvas/Title"})"));
+  EXPECT_EQ(support::readBytes(dir / "scene.json.bak"), support::readBytes(kCaptureFixture));
+
+  const std::string once = support::readBytes(file);
+  EXPECT_FALSE(TweenReanchor::capture(file, "/Canvas/Title", false).changed) << "a second capture changes nothing";
+  EXPECT_EQ(support::readBytes(file), once);
+  EXPECT_TRUE(TweenReanchor::capture(file, "/Canvas/Title", true).changed);
+  EXPECT_EQ(records(file, 0, "hideTweens")[1]["FadeStart"], 0.2);
+}
+
+TEST(TweenCapture, AMissingElementOrRecordIsALoadErrorNamingItAndTheFileStays) {
+  support::ScratchDir dir;
+  const fs::path file = dir / "scene.json";
+  fs::copy_file(kCaptureFixture, file);
+  const struct {
+    const char* element;
+    const char* message;
+  } cases[] = {
+      {"/Canvas/Nobody", "no node at \"/Canvas/Nobody\""},
+      {"/Canvas", "/Canvas: no MagicUIElement"},
+      {"/Canvas/Plain", "/Canvas/Plain: MagicUIElement.showTweens[3]: no such record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    try {
+      TweenReanchor::capture(file, c.element, true);
+      ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("scene.json"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(support::readBytes(file), support::readBytes(kCaptureFixture));
+  EXPECT_FALSE(fs::exists(dir / "scene.json.bak"));
+}
+
+TEST(TweenCapture, TheCommandNamesWhatItCapturedAndRefusesAThirdValueOtherThanStartOrEnd) {
+  support::ScratchDir dir;
+  const fs::path file = dir / "scene.json";
+  fs::copy_file(kCaptureFixture, file);
+  const auto [code, output] = support::runProgram("--capture-tween '" + file.string() + "' /Canvas/Title end");
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("/Canvas/Title: MagicUIElement.hideTweens[1]: end values captured"), std::string::npos) << output;
+  const auto [badCode, badOutput] = support::runProgram("--capture-tween '" + file.string() + "' /Canvas/Title middle");
+  EXPECT_EQ(badCode, 2);
+  EXPECT_NE(badOutput.find("start or end"), std::string::npos) << badOutput;
+}

@@ -47,6 +47,7 @@ TEST(MenuPress, AQuickTapOnAControlThatLeadsToTheMainScreenStartsNothing) {
   quickTap(w, kCloseSetting);
   EXPECT_TRUE(w.menu().mainMenu->activeSelf());
   EXPECT_FALSE(w.game().gameOn) << "返回 only goes back";
+  w.world().stepSeconds(0.5);  // the settings leave
 
   w.tapEmpty();
   ASSERT_TRUE(w.game().gameOn);

@@ -37,7 +37,11 @@ void settle(GameWorld& w) { w.world().stepSeconds(1); }
 
 engine::Node& content(GameWorld& w) { return w.menu().flagScroll->content()->node(); }
 std::string spriteName(const engine::Image& image) { return image.sprite() ? image.sprite()->name : "(none)"; }
-bool flagListOpen(GameWorld& w) { return w.menu().flagScroll->node().activeInHierarchy(); }
+// Open for the player: shown and not on its way out.
+bool flagListOpen(GameWorld& w) {
+  const engine::Node& list = w.menu().flagScroll->node();
+  return list.activeInHierarchy() && !w.menu().closingScreen(list);
+}
 
 template <class Pred>
 bool runUntil(GameWorld& w, Pred done, int limit = 600) {
@@ -125,6 +129,8 @@ TEST(OpponentPresentation, ATapOutsideTheOpenListClosesItAndStartsNothing) {
   w.world().tap({540, 120});  // below the list, on no control
   EXPECT_FALSE(flagListOpen(w));
   EXPECT_TRUE(w.menu().mainMenu->activeSelf()) << "the tap that closes the list is the list's";
+  w.world().stepSeconds(0.3);
+  EXPECT_FALSE(w.menu().flagScroll->node().activeSelf());
   w.tapEmpty();
   EXPECT_FALSE(w.menu().mainMenu->activeSelf()) << "the next tap starts the match";
 }

@@ -77,4 +77,82 @@ TEST(ScreensPicture, TheBubbleFloatsOverTheMatch) {
   EXPECT_GT(c.b, c.r + 0.3f) << "the bubble's blue over the red half";
 }
 
+// Frames of each screen's entrance (0.12 s apart) and exit (0.08 s apart): docs/screen-exits.png is
+//   montage exit-{settings,lose,win,hint}-{0,1,2,3}.png -tile 4x4 -geometry 200x356+3+3 screen-exits.png
+TEST(ScreensPicture, EachScreenLeavesThroughItsHideRecords) {
+  GameWorld w({}, [](FakePublisherSdk& sdk) { sdk.rewardedAvailable = true; });
+  w.world().stepSeconds(1);
+  GamePicture picture(w);
+  auto exitFrames = [&](const std::string& name, engine::Node& screen) {
+    for (int i = 0; i < 4; ++i) {
+      picture.take("exit-" + name + "-" + std::to_string(i));
+      if (i < 3) {
+        EXPECT_TRUE(screen.activeSelf()) << name << " frame " << i;
+        w.world().stepSeconds(0.08);
+      }
+    }
+    w.world().stepSeconds(0.2);
+    EXPECT_FALSE(screen.activeSelf()) << name;
+  };
+  auto entranceFrames = [&](const std::string& name) {
+    for (int i = 0; i < 4; ++i) {
+      picture.take("enter-" + name + "-" + std::to_string(i));
+      w.world().stepSeconds(0.12);
+    }
+  };
+  w.tapNode("/Canvas/MainMenu/SettingButton");
+  entranceFrames("settings");
+  w.world().stepSeconds(0.2);
+  w.tapNode("/Canvas/SettingMenu/Panel/CloseSetting");
+  exitFrames("settings", *w.menu().settingMenu);
+
+  w.tapEmpty();
+  w.world().stepSeconds(0.6);
+  w.game().levelManager->MoveCentralBar(-100);
+  entranceFrames("lose");
+  w.world().stepSeconds(0.8);
+  w.tapNode("/Canvas/LoseMenu/RestartButton");
+  exitFrames("lose", *w.menu().loseMenu);
+
+  w.tapEmpty();
+  w.world().stepSeconds(0.6);
+  w.game().levelManager->MoveCentralBar(100);
+  w.game().levelManager->MoveCentralBar(1);
+  for (int i = 0; i < 600 && !w.menu().winMenu->activeSelf(); ++i) w.world().stepFrames(1);
+  entranceFrames("win");
+  w.world().stepSeconds(0.6);
+  ASSERT_TRUE(w.menu().winMenu->activeSelf());
+  w.menu().OpenMainMenu();
+  exitFrames("win", *w.menu().winMenu);
+
+  w.world().stepSeconds(1);
+  w.tapEmpty();
+  w.world().stepSeconds(1);
+  w.world().press({540, 700});  // the first aim takes the hint away
+  w.world().stepFrames(1);
+  exitFrames("hint", *w.menu().tuto);
+  w.world().release();
+}
+
+TEST(ScreensPicture, TheFlagListFoldsAwayOnAChoice) {
+  GameWorld w({}, [](FakePublisherSdk& sdk) { sdk.cohort = "03"; });
+  w.world().stepSeconds(1);
+  GamePicture picture(w);
+  w.tapNode("/Canvas/MainMenu/NamePicker/FlagButton");
+  for (int i = 0; i < 3; ++i) {
+    picture.take("flag-list-opening-" + std::to_string(i));
+    w.world().stepSeconds(0.08);
+  }
+  w.world().stepSeconds(0.3);
+  w.tapNode("/Canvas/MainMenu/NamePicker/FlagScroll/Viewport/Content/FlagRow");
+  engine::Node& list = w.menu().flagScroll->node();
+  for (int i = 0; i < 3; ++i) {
+    picture.take("flag-list-folding-" + std::to_string(i));
+    EXPECT_TRUE(list.activeSelf()) << i;
+    w.world().stepSeconds(0.06);
+  }
+  w.world().stepSeconds(0.2);
+  EXPECT_FALSE(list.activeSelf());
+}
+
 }  // namespace

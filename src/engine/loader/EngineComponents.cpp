@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InertUI.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +40,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
   registry.registerType<InputField>("InputField");
   registry.registerType<ScrollView>("ScrollView");
   registry.registerType<RectMask>("RectMask");
+  registry.registerType<InertUI>("InertUI");
   // World drawing and sound.
   registry.registerType<Camera>("Camera");
   registry.registerType<ShapeRenderer>("ShapeRenderer");

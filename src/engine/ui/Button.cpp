@@ -80,7 +80,7 @@ void Button::cancelPress() {
 
 void Button::onDisable() {
   cancelPress();
-  if (springing_) node().setLocalScale(restScale_);
+  if (springing_ && node().localScale() == written_) node().setLocalScale(restScale_);
   springing_ = false, factor_ = 1, velocity_ = 0;
 }
 
@@ -90,6 +90,8 @@ void Button::update() {
     if (!down) return;
     springing_ = true;
     restScale_ = node().localScale();
+  } else if (node().localScale() != written_) {
+    restScale_ = node().localScale();  // something else sets the scale (a tween): spring around it
   }
   // A stiff, lightly damped spring: it reaches the pressed size in about 60 ms and overshoots a
   // little on the way back. Steps of at most 1/120 s keep it stable at any frame rate.
@@ -105,7 +107,8 @@ void Button::update() {
     node().setLocalScale(restScale_);
     return;
   }
-  node().setLocalScale(restScale_ * factor_);
+  written_ = restScale_ * factor_;
+  node().setLocalScale(written_);
 }
 
 void Button::refreshTint() {

@@ -89,6 +89,7 @@ class Button : public Component {
   float factor_ = 1, velocity_ = 0;
   bool springing_ = false;
   Vec3 restScale_{1, 1, 1};
+  Vec3 written_{1, 1, 1};  // the scale the spring last set
 };
 
 }  // namespace engine

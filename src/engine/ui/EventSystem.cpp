@@ -11,6 +11,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InertUI.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/ScrollView.h"
@@ -55,7 +56,7 @@ void EventSystem::update() {
   const Vec2 p = input.pointerPosition();
   if (input.wheelDelta() != Vec2(0, 0)) {
     const auto hits = raycastAll(p);
-    if (!hits.empty())
+    if (!hits.empty() && !InertUI::covers(*hits.front().node))
       if (ScrollView* s = runningInParent<ScrollView>(*hits.front().node)) s->scrollWheel(input.wheelDelta());
   }
   // A press and a release in the same frame make a whole click.
@@ -79,6 +80,16 @@ void EventSystem::dropStale() {
   if (pressedButton_ && !pressedButton_->isActiveAndEnabled()) pressedButton_.reset();
   if (dragging_ && !dragging_->isActiveAndEnabled()) dragging_.reset();
   if (dragCandidate_ && !dragCandidate_->isActiveAndEnabled()) dragCandidate_.reset();
+  // A control that turned inert while pressed or dragged lets go without acting.
+  if (Button* b = pressedButton_.get(); b && InertUI::covers(b->node())) {
+    b->cancelPress();
+    pressedButton_.reset();
+  }
+  if (ScrollView* s = dragging_.get(); s && InertUI::covers(s->node())) {
+    s->endDrag();
+    dragging_.reset();
+  }
+  if (dragCandidate_ && InertUI::covers(dragCandidate_->node())) dragCandidate_.reset();
 }
 
 Vec2 EventSystem::toCanvasOf(const Component& c, Vec2 screen) const {
@@ -106,6 +117,10 @@ void EventSystem::press(Vec2 screen) {
     return;
   }
   Node& target = *hits.front().node;
+  if (InertUI::covers(target)) {
+    clearFocus();
+    return;  // taken by the UI, acted on by nothing
+  }
   event.target = &target;
   event.overUI = true;
 

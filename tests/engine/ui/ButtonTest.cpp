@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/motion/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "support/UiScene.h"
@@ -113,6 +114,16 @@ TEST_F(Buttons, StatesShowAsTintsOfTheTargetImage) {
   buttonA->setTargetGraphic(icon);
   EXPECT_EQ(icon->tint(), disabled);
   EXPECT_EQ(image->tint(), (Color{1, 1, 1, 1}));
+}
+
+TEST_F(Buttons, TheSpringFollowsAScaleTweenInsteadOfUndoingIt) {
+  // A tap that closes its screen: the screen's exit shrinks the button while it springs back.
+  ui.tap({100, 100});
+  auto& tweens = ui.scene.system<engine::TweenManager>();
+  tweens.scale(*a, {0, 0, 1}, 0.1f);
+  for (int i = 0; i < 30; ++i) ui.frame();
+  EXPECT_EQ(tweens.count(), 0);
+  EXPECT_EQ(a->localScale(), engine::Vec3(0, 0, 1)) << "left where the tween put it";
 }
 
 TEST_F(Buttons, PressOnAChildOfTheButtonCounts) {
