@@ -38,7 +38,7 @@ const fs::path& workRoot() {
     const fs::path shipped = shippedData();
     fs::create_directories(dir / "scenes");
     for (const char* name : kFiles) fs::copy_file(shipped / name, dir / name);
-    for (const char* name : {"sprites", "templates"}) fs::create_directory_symlink(shipped / name, dir / name);
+    for (const char* name : {"sprites", "templates", "texts"}) fs::create_directory_symlink(shipped / name, dir / name);
     return dir;
   }();
   return root;

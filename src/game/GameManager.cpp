@@ -223,6 +223,7 @@ void GameManager::PayToUpgradeBallLevel() {
   engine::StoreTransaction purchase(store());
   ChangeMonay(-GetBallPrice());
   UpgradeBallLevel();
+  if (soundScript) soundScript->PlayPurchaseSound();
 }
 
 void GameManager::UpgradeBallLevel() {
@@ -309,6 +310,7 @@ engine::Sequence GameManager::ShowLastChanceRV() {
   setTimeScale(0.1f);
   freezeRVShowed = true;
   menuScript->freezeRVButton->node().parent()->setActive(true);
+  if (soundScript) soundScript->PlayAlarmSound();
   co_await engine::waitRealtime(4);
   setTimeScale(1);
   menuScript->freezeRVButton->node().parent()->setActive(false);

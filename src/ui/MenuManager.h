@@ -101,6 +101,8 @@ class MenuManager : public engine::Component {
   // True when this frame's press belongs to the menus: it began on a control, or it closed a
   // popup or the flag list. Such a press starts no match.
   bool PressTakenByMenus() const;
+  // Makes the texts it puts together itself again (after a change of language).
+  void RefreshTexts();
 
  private:
   engine::Ref<engine::Button> haptic;
@@ -119,6 +121,10 @@ class MenuManager : public engine::Component {
   bool pointerOnFlagPicker() const;
   // Gives the flag list's rows in view (and one on each side) their pictures.
   void showVisibleFlags();
+  // "关卡 " and the level, in the language shown.
+  void SetLevelText();
+  // A screen or popup opening.
+  static void PlayPopupSound();
 
   // The flag picture of each row of the flag list, by flag number.
   std::vector<engine::Ref<engine::Image>> flagRowImages_;
