@@ -43,7 +43,7 @@ double quantile(std::vector<double> v, double at) {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
-  engine::FontLibrary fonts(engine::FontLibrary::locate());
+  engine::FontLibrary fonts(engine::FontLibrary::locate(), engine::FontLibrary::locateDisplay());
   engine::OffscreenTarget target(540, 960, fonts);
   engine::SceneRenderer renderer;
   GameContent content(app::GameSession::findDataRoot());

@@ -48,7 +48,7 @@ int runFrameStrip(engine::Scene& scene, engine::SceneRenderer& renderer, const s
   std::sort(atSeconds.begin(), atSeconds.end());
   scene.input().setScreenSize(kScreenshotWidth, kScreenshotHeight);
   try {
-    engine::FontLibrary fonts(engine::FontLibrary::locate(fontPath));
+    engine::FontLibrary fonts(engine::FontLibrary::locate(fontPath), engine::FontLibrary::locateDisplay());
     engine::OffscreenTarget frame(kScreenshotWidth, kScreenshotHeight, fonts);
     const int count = static_cast<int>(atSeconds.size());
     const int w = kScreenshotWidth / 2, h = kScreenshotHeight / 2;

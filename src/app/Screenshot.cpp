@@ -11,7 +11,7 @@ namespace app {
 
 void saveScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const std::string& path, int width,
                     int height, const std::string& fontPath) {
-  engine::FontLibrary fonts(engine::FontLibrary::locate(fontPath));
+  engine::FontLibrary fonts(engine::FontLibrary::locate(fontPath), engine::FontLibrary::locateDisplay());
   engine::OffscreenTarget target(width, height, fonts);
   target.render(scene, renderer);
   target.savePng(path);
@@ -19,7 +19,7 @@ void saveScreenshot(engine::Scene& scene, engine::SceneRenderer& renderer, const
 
 void saveScreenshot(engine::Stage& stage, engine::SceneRenderer& renderer, const std::string& path, int width,
                     int height, const std::string& fontPath) {
-  engine::FontLibrary fonts(engine::FontLibrary::locate(fontPath));
+  engine::FontLibrary fonts(engine::FontLibrary::locate(fontPath), engine::FontLibrary::locateDisplay());
   engine::OffscreenTarget target(width, height, fonts);
   target.render(stage, renderer);
   target.savePng(path);

@@ -99,7 +99,7 @@ int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const 
 
   std::optional<engine::FontLibrary> fonts;
   try {
-    fonts.emplace(engine::FontLibrary::locate(settings.fontPath));
+    fonts.emplace(engine::FontLibrary::locate(settings.fontPath), engine::FontLibrary::locateDisplay());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tugshot: %s\n", e.what());
     return kExitNoFont;

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/data/DataFile.h"
+#include "engine/data/TextTable.h"
 #include "engine/data/LoadError.h"
 #include "engine/loader/EngineComponents.h"
 #include "engine/loader/SceneManager.h"
@@ -24,6 +25,7 @@
 #include "tween/MagicUiDemo.h"
 #include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
+#include "ui/LanguageToggle.h"
 #include "ui/LoadingScreenManager.h"
 #include "ui/MenuManager.h"
 #include "ui/MiniGameManager.h"
@@ -48,6 +50,7 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<MiniGameManager>("MiniGameManager");
   types.registerType<BubbleRV>("BubbleRV");
   types.registerType<SoundManager>("SoundManager");
+  types.registerType<LanguageToggle>("LanguageToggle");
   types.registerType<KelpraManager>("KelpraManager");
   types.registerType<MagicUIElement>("MagicUIElement");
   types.registerType<MagicUiDemo>("MagicUiDemo");
@@ -88,6 +91,7 @@ GameContent::GameContent(const std::filesystem::path& dataRoot, const std::files
   sprites_.registerAll(assets_);
   engine::MaterialLibrary::load(dataRoot / "materials.json", assets_);
   engine::GradientLibrary::load(dataRoot / "gradients.json", assets_);
+  engine::TextTable::shared().load(dataRoot / "texts");
   assets_.add("countryFlags", FlagCatalog::load(flagFolder, countryNames));
   loader_ = std::make_unique<engine::SceneLoader>(types_, assets_, dataRoot);
 }

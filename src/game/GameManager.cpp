@@ -228,6 +228,7 @@ void GameManager::PayToUpgradeBallLevel() {
   engine::StoreTransaction purchase(store());
   ChangeMonay(-GetBallPrice());
   UpgradeBallLevel();
+  if (soundScript) soundScript->PlayPurchaseSound();
 }
 
 void GameManager::UpgradeBallLevel() {
@@ -314,6 +315,7 @@ engine::Sequence GameManager::ShowLastChanceRV() {
   setTimeScale(0.1f);
   freezeRVShowed = true;
   menuScript->openScreen(*menuScript->freezeRVButton->node().parent());
+  if (soundScript) soundScript->PlayAlarmSound();
   co_await engine::waitRealtime(4);
   setTimeScale(1);
   menuScript->closeScreen(*menuScript->freezeRVButton->node().parent());

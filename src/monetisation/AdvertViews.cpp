@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
+#include "engine/data/TextTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,8 @@ void AdvertViews::describe(engine::Fields& f) {
   f.ref("promoCloseButton", promoCloseButton);
   f.field("titles", titles);
   f.check("titles", !titles.empty(), "needs at least one title");
+  for (const std::string& key : titles)
+    f.check("titles", engine::TextTable::shared().has(key), "names a text key the text tables lack: " + key);
 }
 
 void AdvertViews::awake() {
@@ -64,7 +67,7 @@ void AdvertViews::open(Kind kind, float length) {
   kind_ = kind;
   watched_ = 0;
   length_ = std::max(0.0f, length);
-  title->setText(titles[nextTitle_++ % titles.size()]);
+  title->setTextKey(titles[nextTitle_++ % titles.size()]);
   confirm->setActive(false);
   progress->setActive(kind == Kind::Rewarded);
   advert->setActive(true);
@@ -108,11 +111,13 @@ void AdvertViews::update() {
 void AdvertViews::refresh() {
   const float left = std::max(0.0f, length_ - watched_);
   const int seconds = static_cast<int>(std::ceil(left - 1e-4f));
+  const engine::TextTable& texts = engine::TextTable::shared();
   if (kind_ == Kind::Rewarded) {
     progressFill->setAnchorMax({length_ > 0 ? std::min(1.0f, watched_ / length_) : 1.0f, 1});
-    countdown->setText(finished() ? "奖励已获得，可以关闭" : std::to_string(seconds) + " 秒后获得奖励");
+    countdown->setText(finished() ? texts.text("rewardEarned") : texts.format("rewardIn", {std::to_string(seconds)}));
   } else {
-    countdown->setText(closable() ? "点击右上角 × 继续游戏" : std::to_string(seconds) + " 秒后可关闭");
+    countdown->setText(closable() ? texts.text("closeToContinue")
+                                  : texts.format("closableIn", {std::to_string(seconds)}));
   }
   closeButton->node().setActive(closable());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/data/Fields.h"
+#include "engine/data/TextTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -56,7 +57,7 @@ void ConsentViews::answer(bool accepted) {
 }
 
 void ConsentViews::refresh() {
-  personalisedState->setText(personalised_ ? "开" : "关");
+  personalisedState->setTextKey(personalised_ ? "on" : "off");
   if (engine::Image* knob = personalisedToggle->targetGraphic())
     knob->setColor(personalised_ ? engine::Color::rgb(59, 130, 246) : engine::Color::rgb(100, 116, 139));
 }

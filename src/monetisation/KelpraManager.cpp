@@ -7,11 +7,13 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
+#include "engine/data/TextTable.h"
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "monetisation/LocalPublisherSdk.h"
 #include "ui/MenuManager.h"
+#include "ui/SoundManager.h"
 
 namespace {
 std::shared_ptr<monetisation::PublisherSdk>& sdkSlot() {
@@ -99,9 +101,10 @@ void KelpraManager::RewardedCallback(bool result) {
   GameManager& gm = game();
   gm.firstClickTimer = 0.25f;
   if (!result) {
-    gm.menuScript->OpenResultPopup("Rewarded video fail");
+    gm.menuScript->OpenResultPopup(engine::TextTable::shared().text("videoFailed"));
     return;
   }
+  if (gm.soundScript) gm.soundScript->PlayRewardSound();
   switch (actualRewarded) {
     case RewardedType::AddBall: gm.UpgradeBallLevel(); break;
     case RewardedType::MultiplyGain: gm.menuScript->GainMultiplied(); break;

@@ -28,6 +28,7 @@
 #include "shooters/PercentAndBallPower.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
+#include "ui/SoundManager.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ void Player::BallReturned(Ball& target) {
   scene().destroy(target.node());
   ballRecolted += target.power;
   activeBalls -= 1;
+  if (SoundManager* sound = GameManager::instance->soundScript.get(); sound && !isIA) sound->PlayCollectSound();
   CheckIfAllBallReturned();
   UpdateBallNumber();
 }
@@ -325,6 +327,8 @@ engine::Sequence Player::LaunchBalls() {
     }
     Ball& ball = CreateBall(spawnPoint->position(), pointerContainer->up());
     ball.power = simultaneousBalls;
+    if (SoundManager* sound = GameManager::instance->soundScript.get())
+      isIA ? sound->PlayIAShotSound() : sound->PlayPlayerShotSound();
     ballNumber -= simultaneousBalls;
     UpdateBallNumber();
     co_await engine::waitUntil([this] { return !freeze; });

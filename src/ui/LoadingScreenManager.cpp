@@ -8,6 +8,7 @@
 #include "engine/loader/SceneManager.h"
 #include "engine/motion/TweenManager.h"
 #include "engine/ui/Text.h"
+#include "ui/LanguageToggle.h"
 
 void LoadingScreenManager::describe(engine::Fields& f) {
   f.field("sceneIndex", sceneIndex);
@@ -18,6 +19,7 @@ void LoadingScreenManager::describe(engine::Fields& f) {
 }
 
 void LoadingScreenManager::awake() {
+  LanguageToggle::ApplyStored(scene().store());
   startSequence(LoadingScene(sceneIndex));
   scene().system<engine::TweenManager>().fade(*loadingText, 0, 1).setLoops(-1, engine::LoopType::Yoyo);
 }

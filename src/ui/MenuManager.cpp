@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
+#include "engine/data/TextTable.h"
 #include "engine/motion/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -23,6 +24,7 @@
 #include "monetisation/KelpraManager.h"
 #include "tween/MagicUIElement.h"
 #include "ui/MiniGameManager.h"
+#include "ui/SoundManager.h"
 
 namespace {
 GameManager& game() { return *GameManager::instance; }
@@ -225,11 +227,20 @@ void MenuManager::OpenMainMenu() {
   UpdateBallUpgrade();
   GameManager& gm = game();
   parentOf(*levelText)->setActive(!gm.AdaptiveAI);
-  levelText->setText("关卡 " + std::to_string(gm.level));
+  SetLevelText();
   KelpraManager::ShowBanner();
   KelpraManager::ShowGDPRBanner();
   continuousFire->node().setActive(gm.packRV);
   closeScreen(flagScroll->node());
+}
+
+void MenuManager::SetLevelText() {
+  levelText->setText(engine::TextTable::shared().format("level", {std::to_string(game().level)}));
+}
+
+void MenuManager::RefreshTexts() {
+  SetLevelText();
+  UpdateBallUpgrade();
 }
 
 void MenuManager::OpenGameMenu() {
@@ -258,17 +269,24 @@ void MenuManager::OpenLoseMenu() {
 void MenuManager::OpenSettingMenu() {
   showScreens(false, false, false, false, true);
   KelpraManager::NeedToShowPolicyButton();
+  PlayPopupSound();
 }
 
 void MenuManager::OpenLoadingPopup() {
   show(loadingPopup, true);
   show(resultPopup, false);
+  PlayPopupSound();
 }
 
 void MenuManager::OpenResultPopup(const std::string& result) {
   show(loadingPopup, false);
   show(resultPopup, true);
   resultTextPopup->setText(result);
+  PlayPopupSound();
+}
+
+void MenuManager::PlayPopupSound() {
+  if (SoundManager* sound = game().soundScript.get()) sound->PlayPopupSound();
 }
 
 void MenuManager::GainMultiplied() {
@@ -286,20 +304,21 @@ void MenuManager::UpdateBallUpgrade() {
   show(unavaibleBallNumber, !affordable);
   upgradeBallMoneyButton->setInteractable(affordable);
   upgradeBallAdButton->setInteractable(KelpraManager::sdk().IsRewardedVideoAvailable());
-  std::string offer;
+  const engine::TextTable& texts = engine::TextTable::shared();
+  const char* offer = nullptr;  // the offer's text key
   if (gm.continuousShooting || gm.continuousOnce) {
     const float rate = pref.baseRateFire + pref.rateFirePerLevel * static_cast<float>(gm.ballLevel);
     char number[32];
     std::snprintf(number, sizeof number, "%.7g", static_cast<double>(rate));
-    ballNumberText->setText(std::string(number) + " 球/秒");
-    offer = "提高攻击效率";
-    ballTextPopup->setText("攻速提高");
+    ballNumberText->setText(texts.format("ballRate", {number}));
+    offer = "fireFaster";
+    ballTextPopup->setTextKey("fasterFire");
   } else {
-    ballNumberText->setText(std::to_string(gm.ballLevel + pref.baseBalls) + " 球");
-    offer = "获取更多球";
-    ballTextPopup->setText("新球解锁");
+    ballNumberText->setText(texts.format("ballCount", {std::to_string(gm.ballLevel + pref.baseBalls)}));
+    offer = "getMoreBalls";
+    ballTextPopup->setTextKey("newBall");
   }
-  for (auto& label : getMoreBallTexts) label->setText(offer);
+  for (auto& label : getMoreBallTexts) label->setTextKey(offer);
 }
 
 engine::Sequence MenuManager::PopupNewBall() {

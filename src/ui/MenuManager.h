@@ -107,6 +107,8 @@ class MenuManager : public engine::Component {
   void openScreen(engine::Node& screen) { exits_.open(screen); }
   void closeScreen(engine::Node& screen) { exits_.close(screen); }
   bool closingScreen(const engine::Node& screen) const { return exits_.closing(screen); }
+  // Makes the texts it puts together itself again (after a change of language).
+  void RefreshTexts();
 
  private:
   engine::Ref<engine::Button> haptic;
@@ -125,6 +127,10 @@ class MenuManager : public engine::Component {
   bool pointerOnFlagPicker() const;
   // Gives the flag list's rows in view (and one on each side) their pictures.
   void showVisibleFlags();
+  // "关卡 " and the level, in the language shown.
+  void SetLevelText();
+  // A screen or popup opening.
+  static void PlayPopupSound();
 
   // The flag picture of each row of the flag list, by flag number.
   std::vector<engine::Ref<engine::Image>> flagRowImages_;

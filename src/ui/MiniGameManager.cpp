@@ -16,6 +16,7 @@
 #include "monetisation/KelpraManager.h"
 #include "ui/AngleAndGain.h"
 #include "ui/MenuManager.h"
+#include "ui/SoundManager.h"
 
 namespace {
 constexpr const char* kRotationId = "WinRotation";
@@ -154,6 +155,9 @@ void MiniGameManager::GainMultiplied() {
 void MiniGameManager::ActualizeGainText() {
   const double gains = winGains();
   const double shown = gains + static_cast<double>(percentGainText) * (multi * gains - gains);
-  // Whole coins, halves away from zero.
-  gainText->setText(std::to_string(std::lround(shown)));
+  // Whole coins, halves away from zero; each new number ticks.
+  std::string text = std::to_string(std::lround(shown));
+  if (text == gainText->text()) return;
+  gainText->setText(std::move(text));
+  if (SoundManager* sound = game().soundScript.get()) sound->PlayCoinSound();
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextInput.h"
 #include "game/GameManager.h"
+#include "ui/SoundManager.h"
 
 void PauseScreen::describe(engine::Fields& f) {
   f.ref("screen", screen);
@@ -39,6 +40,7 @@ void PauseScreen::update() {
 void PauseScreen::Open() {
   if (shown() || engine::ScreenCover::anyActive(scene(), cover_.get())) return;
   screen->setActive(true);
+  if (GameManager* game = GameManager::instance.get(); game && game->soundScript) game->soundScript->PlayPopupSound();
 }
 
 void PauseScreen::Resume() { screen->setActive(false); }

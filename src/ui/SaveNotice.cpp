@@ -28,10 +28,10 @@ void SaveNotice::start() {
 void SaveNotice::update() {
   // Real time: the notice counts down even while the game's time is slowed or stopped.
   if (startNoticeLeft_ > 0) startNoticeLeft_ -= scene().time().unscaledDeltaTime();
-  std::string text;
+  std::string text;  // the notice's key
   if (scene().store().hasUnsavedChanges()) text = kSaveFailing;
   else if (startNoticeLeft_ > 0) text = startNotice_;
-  if (!text.empty() && label->text() != text) label->setText(text);
+  if (!text.empty() && label->textKey() != text) label->setTextKey(text);
   if (panel->activeSelf() != !text.empty()) panel->setActive(!text.empty());
 }
 

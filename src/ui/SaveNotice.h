@@ -14,9 +14,10 @@ class Text;
 
 class SaveNotice : public engine::Component {
  public:
-  static constexpr const char* kSaveFailing = "进度保存失败，下次更改时重试";
-  static constexpr const char* kMovedAside = "存档已损坏，已备份并重新开始";
-  static constexpr const char* kNotSaving = "无法使用存档，本次进度不会保存";
+  // The notices' text keys.
+  static constexpr const char* kSaveFailing = "saveFailing";
+  static constexpr const char* kMovedAside = "saveMovedAside";
+  static constexpr const char* kNotSaving = "saveNotSaving";
 
   // The banner (shown and hidden) and its label.
   engine::Ref<engine::Node> panel;

@@ -72,6 +72,12 @@ TEST(GameDataValidation, EachFaultFailsTheLoadWithItsLine) {
       {"node layer beyond 31", [](json& s) { s["nodes"][0]["layer"] = 40; }, "layer: must be a layer from 0 to 31"},
       {"tutorial hand removed", [](json& s) { fields(s, "MenuManager", "MenuManager").erase("tuto"); },
        "MenuManager.tuto: needs its screen element"},
+      {"a label naming no text",
+       [](json& s) {
+         for (json& c : EditedGameData::nodeAt(s, {"Canvas", "MainMenu", "TapToStart"})["components"])
+           if (c["type"] == "Text") c["fields"]["textKey"] = "tapToStrat";
+       },
+       "/Canvas/MainMenu/TapToStart: Text.textKey: no text of that key in the text tables"},
       {"no game manager",
        [](json& s) {
          json& node = EditedGameData::nodeAt(s, {"GameManager"});

@@ -30,7 +30,7 @@ class GamePicture {
  private:
   GameWorld& world_;
   int width_, height_;
-  engine::FontLibrary fonts_{engine::FontLibrary::locate()};
+  engine::FontLibrary fonts_{engine::FontLibrary::locate(), engine::FontLibrary::locateDisplay()};
   engine::OffscreenTarget target_;
   engine::SceneRenderer renderer_;
 };

@@ -21,9 +21,10 @@ bool coversHan(FcPattern* font) {
   return std::all_of(std::begin(kHanProbe), std::end(kHanProbe), [&](FcChar32 c) { return FcCharSetHasChar(chars, c); });
 }
 
-bool fontconfigFace(FontFace& out) {
+// The first face fontconfig ranks for `query` that covers Han and weighs at least `minWeight`.
+bool fontconfigFace(FontFace& out, const char* query = ":lang=zh", int minWeight = 0) {
   if (!FcInit()) return false;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh"));
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query));
   if (!pattern) {
     FcFini();
     return false;
@@ -38,6 +39,12 @@ bool fontconfigFace(FontFace& out) {
       FcPattern* font = set->fonts[i];
       FcChar8* file = nullptr;
       if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !coversHan(font)) continue;
+      int weight = 0;
+      if (minWeight > 0 && (FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) != FcResultMatch || weight < minWeight))
+        continue;
+      int spacing = FC_PROPORTIONAL;
+      if (minWeight > 0 && FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO)
+        continue;
       int index = 0;
       FcPatternGetInteger(font, FC_INDEX, 0, &index);
       out = {reinterpret_cast<const char*>(file), index};
@@ -62,12 +69,22 @@ FontFace FontLibrary::locate(const std::string& explicitPath) {
       "(install fonts-wqy-microhei), and TUGSHOT_FONT is not set to a .ttf/.ttc file");
 }
 
-FontLibrary::FontLibrary(FontFace face) : face_(std::move(face)) {
+FontFace FontLibrary::locateDisplay() {
+  if (const char* env = std::getenv("TUGSHOT_DISPLAY_FONT"); env && *env) return {env, 0};
+  FontFace face;
+  if (fontconfigFace(face, "sans-serif:lang=zh-cn:weight=bold", FC_WEIGHT_BOLD)) return face;
+  return {};
+}
+
+FontLibrary::FontLibrary(FontFace face, FontFace display) : face_(std::move(face)), display_(std::move(display)) {
   if (!std::filesystem::is_regular_file(face_.path))
     throw std::runtime_error("font " + face_.path + ": no such file");
+  if (!display_.path.empty() && !std::filesystem::is_regular_file(display_.path))
+    throw std::runtime_error("display font " + display_.path + ": no such file");
   if (TTF_Init() != 0) throw std::runtime_error(std::string("font library: cannot start: ") + TTF_GetError());
   try {
     font(32);  // fails early, with the file's name, if the file is no font
+    font(32, true);
   } catch (...) {
     TTF_Quit();
     throw;
@@ -81,15 +98,17 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::CloseFont::operator()(_TTF_Font* f) const { TTF_CloseFont(f); }
 
-_TTF_Font* FontLibrary::font(int pixelSize) {
+_TTF_Font* FontLibrary::font(int pixelSize, bool display) {
   pixelSize = std::clamp(pixelSize, 4, 400);
-  auto it = fonts_.find(pixelSize);
+  auto it = fonts_.find({pixelSize, display});
   if (it != fonts_.end()) return it->second.get();
-  TTF_Font* f = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
+  const FontFace& face = display ? displayFace() : face_;
+  TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
   if (!f)
-    throw std::runtime_error("font " + face_.path + " (face " + std::to_string(face_.index) +
+    throw std::runtime_error("font " + face.path + " (face " + std::to_string(face.index) +
                              "): cannot open: " + TTF_GetError());
-  fonts_.emplace(pixelSize, std::unique_ptr<_TTF_Font, CloseFont>(f));
+  if (display && display_.path.empty()) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  fonts_.emplace(std::make_pair(pixelSize, display), std::unique_ptr<_TTF_Font, CloseFont>(f));
   return f;
 }
 

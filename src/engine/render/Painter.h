@@ -22,6 +22,17 @@ struct Vertex {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
+// How a text is set beyond its size and colour: in the display face (titles, big numbers), with
+// an outline around its letters and a drop shadow under it (widths and offsets in pixels; a
+// transparent colour draws none).
+struct TextStyle {
+  bool display = false;
+  float outline = 0;
+  Color outlineColor{0, 0, 0, 0};
+  Vec2 shadowOffset{0, 0};  // y down
+  Color shadowColor{0, 0, 0, 0};
+};
+
 class Texture;  // owned by the painter's implementation; a sprite points at one
 
 // A named picture: a texture and the part of it that is the sprite, in pixels.
@@ -49,6 +60,12 @@ class Painter {
   }
   // UTF-8 text laid out inside `box` with `align`; `pixelSize` is the font's pixel height.
   virtual void drawText(std::string_view utf8, float pixelSize, Color color, Rect box, TextAlign align) = 0;
+  // The same with a style; a painter without styles draws the plain text.
+  virtual void drawStyledText(std::string_view utf8, float pixelSize, Color color, Rect box, TextAlign align,
+                              const TextStyle& style) {
+    (void)style;
+    drawText(utf8, pixelSize, color, box, align);
+  }
   // Width and height in pixels that drawText would take for one line.
   virtual Vec2 measureText(std::string_view utf8, float pixelSize) = 0;
   // Clipping for scroll views; nested clips intersect.

@@ -182,9 +182,14 @@ void SdlPainter::drawGeometry(std::span<const Vertex> vertices, std::span<const 
 }
 
 void SdlPainter::drawText(std::string_view utf8, float pixelSize, Color color, Rect box, TextAlign align) {
+  drawStyledText(utf8, pixelSize, color, box, align, TextStyle{});
+}
+
+void SdlPainter::drawStyledText(std::string_view utf8, float pixelSize, Color color, Rect box, TextAlign align,
+                                const TextStyle& style) {
   if (utf8.empty() || color.a <= 0 || pixelSize <= 0.5f) return;
   const int rasterSize = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kLargestRasterSize);
-  const TextCache::Entry& e = text_.get(utf8, rasterSize);
+  const TextCache::Entry& e = text_.get(utf8, rasterSize, style.display);
   if (!e.texture) return;
   const float scale = pixelSize / static_cast<float>(rasterSize);
   const float w = e.width * scale, h = e.height * scale;
@@ -192,11 +197,26 @@ void SdlPainter::drawText(std::string_view utf8, float pixelSize, Color color, R
   const int row = static_cast<int>(align) / 3;     // 0 top, 1 middle, 2 bottom
   const float x = box.x + (box.w - w) * 0.5f * static_cast<float>(column);
   const float y = box.y + (box.h - h) * 0.5f * static_cast<float>(row);
-  const SDL_Color c = toSdl(color);
-  SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(e.texture, c.a);
-  const SDL_FRect dst{x, y, w, h};
-  SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
+  // The one white picture of the text, tinted and placed once per layer.
+  const auto copy = [&](Color tint, float dx, float dy) {
+    const SDL_Color c = toSdl(Color{tint.r, tint.g, tint.b, tint.a * color.a});
+    if (c.a == 0) return;
+    SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(e.texture, c.a);
+    const SDL_FRect dst{x + dx, y + dy, w, h};
+    SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
+  };
+  if (style.shadowColor.a > 0) copy(style.shadowColor, style.shadowOffset.x, style.shadowOffset.y);
+  if (style.outline > 0 && style.outlineColor.a > 0) {
+    // Eight copies around the letters make the outline; their overlap keeps it solid.
+    constexpr float kDiagonal = 0.7071f;
+    const float o = style.outline;
+    const float offsets[8][2] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}, {o * kDiagonal, o * kDiagonal},
+                                 {-o * kDiagonal, o * kDiagonal}, {o * kDiagonal, -o * kDiagonal},
+                                 {-o * kDiagonal, -o * kDiagonal}};
+    for (const auto& d : offsets) copy(style.outlineColor, d[0], d[1]);
+  }
+  copy(Color{color.r, color.g, color.b, 1}, 0, 0);
 }
 
 Vec2 SdlPainter::measureText(std::string_view utf8, float pixelSize) {

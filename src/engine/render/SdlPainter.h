@@ -44,6 +44,8 @@ class SdlPainter : public Painter {
   // From a picture per size in half pixels, up to kLargestDisc pixels of radius.
   bool drawDisc(Vec2 centre, Vec2 radii, Color color) override;
   void drawText(std::string_view utf8, float pixelSize, Color color, Rect box, TextAlign align) override;
+  void drawStyledText(std::string_view utf8, float pixelSize, Color color, Rect box, TextAlign align,
+                      const TextStyle& style) override;
   Vec2 measureText(std::string_view utf8, float pixelSize) override;
   void pushClip(Rect clip) override;
   void popClip() override;

@@ -29,9 +29,9 @@ void TextCache::evictOldest() {
   entries_.erase(oldest);
 }
 
-const TextCache::Entry& TextCache::get(std::string_view utf8, int pixelSize) {
+const TextCache::Entry& TextCache::get(std::string_view utf8, int pixelSize, bool display) {
   ++clock_;
-  auto key = std::make_pair(std::string(utf8), pixelSize);
+  auto key = std::make_tuple(std::string(utf8), pixelSize, display);
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUse = clock_;
     return it->second;
@@ -40,15 +40,16 @@ const TextCache::Entry& TextCache::get(std::string_view utf8, int pixelSize) {
 
   Entry entry;
   entry.lastUse = clock_;
-  TTF_Font* font = fonts_.font(pixelSize);
+  TTF_Font* font = fonts_.font(pixelSize, display);
+  const std::string& text = std::get<0>(key);
   if (utf8.empty()) {
     entry.height = TTF_FontHeight(font);
   } else {
     const SDL_Color white{255, 255, 255, 255};
     const bool multiline = utf8.find('\n') != std::string_view::npos;
-    SDL_Surface* surface = multiline ? TTF_RenderUTF8_Blended_Wrapped(font, key.first.c_str(), white, 0)
-                                     : TTF_RenderUTF8_Blended(font, key.first.c_str(), white);
-    if (!surface) throw std::runtime_error("cannot rasterise text \"" + key.first + "\": " + TTF_GetError());
+    SDL_Surface* surface = multiline ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
+                                     : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (!surface) throw std::runtime_error("cannot rasterise text \"" + text + "\": " + TTF_GetError());
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.width = surface->w;
     entry.height = surface->h;
@@ -60,8 +61,8 @@ const TextCache::Entry& TextCache::get(std::string_view utf8, int pixelSize) {
   return entries_.emplace(std::move(key), entry).first->second;
 }
 
-Vec2 TextCache::measure(std::string_view utf8, int pixelSize) {
-  TTF_Font* font = fonts_.font(pixelSize);
+Vec2 TextCache::measure(std::string_view utf8, int pixelSize, bool display) {
+  TTF_Font* font = fonts_.font(pixelSize, display);
   const int lineHeight = TTF_FontHeight(font);
   int width = 0, lines = 0;
   size_t start = 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/Math.h"
@@ -30,10 +31,11 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // The texture of `utf8` at `pixelSize`, rasterised now if it is not cached.
-  const Entry& get(std::string_view utf8, int pixelSize);
+  // The texture of `utf8` at `pixelSize` in the body or the display face, rasterised now if it
+  // is not cached.
+  const Entry& get(std::string_view utf8, int pixelSize, bool display = false);
   // Size of the text without rasterising it (lines split at '\n').
-  Vec2 measure(std::string_view utf8, int pixelSize);
+  Vec2 measure(std::string_view utf8, int pixelSize, bool display = false);
 
   size_t size() const { return entries_.size(); }
   // How many times text was rasterised since the cache was made.
@@ -46,7 +48,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
   size_t capacity_;
-  std::map<std::pair<std::string, int>, Entry, std::less<>> entries_;
+  std::map<std::tuple<std::string, int, bool>, Entry, std::less<>> entries_;
   std::uint64_t clock_ = 0;
   std::uint64_t rasterisations_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/Fields.h"
+#include "engine/data/TextTable.h"
 #include "engine/render/TextAlignChoice.h"
 #include "engine/ui/RectTransform.h"
 
@@ -12,14 +13,34 @@ namespace {
 constexpr float kCaretWidth = 4;  // reference units
 }  // namespace
 
+void Text::setTextKey(std::string key) {
+  key_ = std::move(key);
+  seenVersion_ = 0;
+  refresh();
+}
+
+void Text::refresh() const {
+  if (key_.empty()) return;
+  const TextTable& table = TextTable::shared();
+  if (seenVersion_ == table.version() && seenVersion_ != 0) return;
+  text_ = table.text(key_);
+  seenVersion_ = table.version();
+}
+
 void Text::draw(Painter& painter, const glm::mat3& toScreen, Rect rect) {
+  refresh();
   const Color c = drawnColor();
   if (c.a <= 0 || (text_.empty() && !caretVisible_)) return;
   const Rect box = RectTransform::bounds(toScreen, rect);
   const float scale = glm::length(Vec2(toScreen[1]));
   const float pixelSize = fontSize_ * scale;
   if (pixelSize <= 0) return;
-  if (!text_.empty()) painter.drawText(text_, pixelSize, c, box, alignment_);
+  if (!text_.empty()) {
+    TextStyle style = style_;
+    style.outline *= scale;
+    style.shadowOffset *= scale;
+    painter.drawStyledText(text_, pixelSize, c, box, alignment_, style);
+  }
   if (!caretVisible_) return;
 
   const float textWidth = text_.empty() ? 0 : painter.measureText(text_, pixelSize).x;
@@ -38,7 +59,15 @@ void Text::draw(Painter& painter, const glm::mat3& toScreen, Rect rect) {
 void Text::describe(Fields& f) {
   UIGraphic::describe(f);
   f.field("text", text_);
+  f.field("textKey", key_);
+  f.check("textKey", key_.empty() || TextTable::shared().has(key_), "no text of that key in the text tables");
   f.field("fontSize", fontSize_);
+  f.field("display", style_.display);
+  f.field("outline", style_.outline);
+  f.field("outlineColor", style_.outlineColor);
+  f.field("shadow", style_.shadowOffset);
+  f.field("shadowColor", style_.shadowColor);
+  f.check("outline", style_.outline >= 0 && style_.outline <= 40, "must be from 0 to 40 reference units");
   textAlignChoice(f, "alignment", alignment_);
   f.check("fontSize", fontSize_ > 0, "must be greater than 0");
 }

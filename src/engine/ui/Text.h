@@ -2,6 +2,10 @@
 // A UI text label: UTF-8 text (Chinese included) laid out in its rectangle with an alignment, at
 // a font size in reference units. Text is drawn upright: the label's scale changes its size, a
 // rotation moves its box but does not turn the glyphs. Not a pointer target unless asked.
+// A label given a text key shows that key's text in the current language (TextTable), and
+// follows the language when it changes; setting a text outright drops the key. Titles and big
+// numbers are set in the display face, with an outline and a drop shadow (reference units).
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/UIGraphic.h"
@@ -12,24 +16,40 @@ class Text : public UIGraphic {
  public:
   Text() : UIGraphic(false) {}
 
-  const std::string& text() const { return text_; }
-  void setText(std::string utf8) { text_ = std::move(utf8); }
+  const std::string& text() const {
+    refresh();
+    return text_;
+  }
+  void setText(std::string utf8) {
+    key_.clear();
+    text_ = std::move(utf8);
+  }
+  const std::string& textKey() const { return key_; }
+  void setTextKey(std::string key);
   float fontSize() const { return fontSize_; }
   void setFontSize(float size) { fontSize_ = size; }
   TextAlign alignment() const { return alignment_; }
   void setAlignment(TextAlign align) { alignment_ = align; }
   // A text cursor drawn after the last character (input fields use it).
   bool caretVisible() const { return caretVisible_; }
+  const TextStyle& style() const { return style_; }
+  void setStyle(const TextStyle& style) { style_ = style; }
   void setCaretVisible(bool visible) { caretVisible_ = visible; }
 
   void describe(Fields& f) override;
   void draw(Painter& painter, const glm::mat3& toScreen, Rect rect) override;
 
  private:
-  std::string text_;
+  // Reads the key's text again when the language has changed since.
+  void refresh() const;
+
+  std::string key_;
+  mutable std::string text_;
+  mutable std::uint64_t seenVersion_ = 0;
   float fontSize_ = 40;
   TextAlign alignment_ = TextAlign::Center;
   bool caretVisible_ = false;
+  TextStyle style_;  // widths and offsets in reference units
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -57,7 +58,7 @@ engine::ShapeRenderer* addShape(engine::Scene& scene, Vec3 at, Color color) {
 // one world unit at depth 10 is about 17.3 pixels and the world origin is pixel (100, 100).
 struct Fixture {
   engine::Scene scene;
-  engine::FontLibrary fonts{engine::FontLibrary::locate()};
+  engine::FontLibrary fonts{engine::FontLibrary::locate(), engine::FontLibrary::locateDisplay()};
   engine::OffscreenTarget target{200, 200, fonts};
   engine::SceneRenderer renderer;
   engine::SpriteStore sprites;
@@ -169,6 +170,39 @@ TEST(OffscreenRender, OverlaysDrawOverTheWorldAndPngIsWritten) {
   SDL_FreeSurface(back);
   std::filesystem::remove(path);
   EXPECT_THROW(f.target.savePng("/nonexistent-dir/x.png"), std::runtime_error);
+}
+
+TEST(OffscreenRender, DisplayTextIsHeavierAndCarriesItsOutlineAndShadow) {
+  // The same text in the body face, in the display face, and in the display face with a red
+  // outline and a blue shadow, one band each.
+  Fixture f;
+  f.renderer.addOverlay([](engine::Painter& p) {
+    const Color white = Color::rgb(255, 255, 255);
+    p.drawText("关卡 88", 40, white, {0, 0, 200, 60}, engine::TextAlign::Center);
+    engine::TextStyle display;
+    display.display = true;
+    p.drawStyledText("关卡 88", 40, white, {0, 60, 200, 60}, engine::TextAlign::Center, display);
+    engine::TextStyle framed = display;
+    framed.outline = 3;
+    framed.outlineColor = kRed;
+    framed.shadowOffset = {0, 6};
+    framed.shadowColor = kBlue;
+    p.drawStyledText("关卡 88", 40, white, {0, 130, 200, 60}, engine::TextAlign::Center, framed);
+  });
+  f.target.render(f.scene, f.renderer);
+  const auto count = [&](int y0, int y1, const std::function<bool(Color)>& is) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < 200; ++x) n += is(f.target.pixel(x, y));
+    return n;
+  };
+  const auto ink = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+  const int body = count(0, 60, ink), heavy = count(60, 120, ink);
+  EXPECT_GT(body, 100);
+  EXPECT_GT(heavy, body * 11 / 10) << "the display face is no heavier than the body face";
+  EXPECT_GT(count(130, 200, [](Color c) { return near(c, kRed); }), 100) << "no outline";
+  EXPECT_GT(count(130, 200, [](Color c) { return near(c, kBlue); }), 20) << "no shadow";
+  EXPECT_EQ(count(60, 120, [](Color c) { return near(c, kRed) || near(c, kBlue); }), 0);
 }
 
 TEST(OffscreenRender, TranslucentTrianglesSharingAnEdgeBlendEachPixelOnce) {
