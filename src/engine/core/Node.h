@@ -19,6 +19,7 @@ class Scene;
 class Node : public Object {
  public:
   ~Node() override;
+  Node(const Node&) = delete;
 
   Scene& scene() const { return *scene_; }
   const std::string& name() const { return name_; }
@@ -68,6 +69,13 @@ class Node : public Object {
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s) {
     localScale_ = s;
+    markWorldDirty();
+  }
+  // Takes `other`'s local position, rotation and scale exactly as they are stored.
+  void copyLocalTransform(const Node& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
     markWorldDirty();
   }
 
