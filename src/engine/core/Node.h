@@ -142,6 +142,8 @@ class Node : public Object {
     for (const auto& n : children_) n->getComponentsInChildren(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Room for this many children and components, when a copy knows how many are coming.
+  void reserve(size_t children, size_t components);
 
   // True once the destruction of this node or an ancestor has begun: at once for
   // destroyImmediate(), at the end of the frame for destroy().

@@ -86,6 +86,7 @@ void SceneBuilder::copyNode(const ParsedFile::NodeEntry& entry, const Node& orig
   node.setTag(original.tag());
   node.setLayer(original.layer());
   node.copyLocalTransform(original);
+  node.reserve(original.children().size(), original.components().size());
   prototype.remap.add(original, node);
   // The original's components are the entry's, after its RectTransform when it has one.
   const auto& components = original.components();
