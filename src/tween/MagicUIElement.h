@@ -20,6 +20,8 @@ class MagicUIElement : public engine::Component {
   using Categorie = ::Categorie;
 
   MagicUIElement();
+  // Its ID is its own instance number, so a copy could not keep the original's.
+  MagicUIElement(const MagicUIElement&) = delete;
 
   int ID;
   bool AutomaticChangeTween = false;

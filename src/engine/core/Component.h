@@ -56,6 +56,8 @@ class Component : public Object {
 
  protected:
   Component();
+  // Copies the designer's switch only; a copy is unattached, not awoken, not started.
+  Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
  private:
   friend class Node;

@@ -11,6 +11,11 @@ Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(nam
 
 Node::~Node() = default;
 
+void Node::reserve(size_t children, size_t components) {
+  children_.reserve(children);
+  components_.reserve(components);
+}
+
 void Node::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -19,6 +19,7 @@ class Scene;
 class Node : public Object {
  public:
   ~Node() override;
+  Node(const Node&) = delete;
 
   Scene& scene() const { return *scene_; }
   const std::string& name() const { return name_; }
@@ -68,6 +69,13 @@ class Node : public Object {
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s) {
     localScale_ = s;
+    markWorldDirty();
+  }
+  // Takes `other`'s local position, rotation and scale exactly as they are stored.
+  void copyLocalTransform(const Node& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
     markWorldDirty();
   }
 
@@ -134,6 +142,8 @@ class Node : public Object {
     for (const auto& n : children_) n->getComponentsInChildren(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Room for this many children and components, when a copy knows how many are coming.
+  void reserve(size_t children, size_t components);
 
   // True once the destruction of this node or an ancestor has begun: at once for
   // destroyImmediate(), at the end of the frame for destroy().

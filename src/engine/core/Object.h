@@ -9,7 +9,6 @@ namespace engine {
 
 class Object {
  public:
-  Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
@@ -34,6 +33,8 @@ class Object {
 
  protected:
   Object();
+  // A copy is a new object: its own instance number and liveness, nothing of the original's.
+  Object(const Object&) : Object() {}
 
  private:
   int instanceId_;

@@ -231,14 +231,15 @@ void Scene::destroyImmediate(Component& component) {
 void Scene::flushDestroyed() {
   // Destruction may queue more (an onDestroy hook destroying another object): loop until quiet.
   while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
-    auto components = std::move(destroyComponents_);
-    destroyComponents_.clear();
-    for (auto& c : components)
+    // Swapped with lists kept for their storage, so a frame's destruction allocates nothing.
+    flushingComponents_.swap(destroyComponents_);
+    for (auto& c : flushingComponents_)
       if (c) destroyImmediate(*c);
-    auto nodes = std::move(destroyNodes_);
-    destroyNodes_.clear();
-    for (auto& n : nodes)
+    flushingComponents_.clear();
+    flushingNodes_.swap(destroyNodes_);
+    for (auto& n : flushingNodes_)
       if (n && !n->destroying_) destroyImmediate(*n);
+    flushingNodes_.clear();
   }
   // Close the gaps left by destroyed components, keeping creation order.
   size_t out = 0;

@@ -115,6 +115,8 @@ class Scene {
   int startingIndex_ = -1;  // registry index of the component starting, -1 outside runStarts
   std::vector<Ref<Node>> destroyNodes_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<Ref<Node>> flushingNodes_;
+  std::vector<Ref<Component>> flushingComponents_;
   std::vector<std::function<void()>> afterFrame_;
   bool tearingDown_ = false;
 };

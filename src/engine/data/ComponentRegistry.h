@@ -20,13 +20,20 @@ class ComponentRegistry {
   struct Type {
     std::string name;
     std::function<Component*(Node&)> create;  // adds the component to the node
+    // Adds a copy of `original` (of this type) to the node; empty when the type cannot be copied.
+    std::function<Component*(const Component& original, Node&)> copy;
   };
 
   template <class T>
     requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>
   void registerType(std::string name) {
     names_[typeid(T)] = name;
-    types_[name] = Type{name, [](Node& node) -> Component* { return node.addComponent<T>(); }};
+    Type type{name, [](Node& node) -> Component* { return node.addComponent<T>(); }, nullptr};
+    if constexpr (std::is_copy_constructible_v<T>)
+      type.copy = [](const Component& original, Node& node) -> Component* {
+        return node.addComponent<T>(static_cast<const T&>(original));
+      };
+    types_[name] = std::move(type);
   }
 
   // The registered type called `name`, or null.

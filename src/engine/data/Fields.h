@@ -15,6 +15,10 @@
 // the data, if present (an absent field keeps its code default). Then, once every node exists and
 // every reference is resolved, in Check mode: only the checks run, so they see final values.
 // Any failure throws LoadError naming file, node path, field and what was expected.
+//
+// A template is built this way once, as a prototype; its instances are copies of that prototype's
+// objects, and describe() runs on each copy once more in Remap mode: only references move, from
+// the prototype's objects to the copy's own.
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -32,6 +36,7 @@
 #include "engine/data/AssetRegistry.h"
 #include "engine/data/FieldValue.h"
 #include "engine/data/LoadSession.h"
+#include "engine/data/ObjectRemap.h"
 #include "engine/data/TemplateRef.h"
 
 namespace engine {
@@ -54,12 +59,13 @@ concept FieldType = detail::kIsFieldType<T>;
 
 class Fields {
  public:
-  enum class Mode { Read, Check };
+  enum class Mode { Read, Check, Remap };
 
   // `owner` prefixes field names in messages ("Text", "PrefAndConst.mutiplicatorsData[2]");
   // `data` is the JSON object to read from (Read mode only).
   Fields(Mode mode, const nlohmann::json* data, std::string owner, LoadSession& session)
       : mode_(mode), data_(data), owner_(std::move(owner)), session_(&session) {}
+  explicit Fields(const ObjectRemap& remap) : mode_(Mode::Remap), data_(nullptr), session_(nullptr), remap_(&remap) {}
 
   Mode mode() const { return mode_; }
 
@@ -88,10 +94,15 @@ class Fields {
 
   template <class T>
   void ref(std::string_view name, Ref<T>& target) {
+    if (mode_ == Mode::Remap) return remapRef(target);
     if (const nlohmann::json* j = take(name)) readRef(*j, target, qualified(name));
   }
   template <class T>
   void ref(std::string_view name, std::vector<Ref<T>>& targets) {
+    if (mode_ == Mode::Remap) {
+      for (Ref<T>& target : targets) remapRef(target);
+      return;
+    }
     const nlohmann::json* j = take(name);
     if (!j) return;
     const std::string where = qualified(name);
@@ -102,6 +113,11 @@ class Fields {
 
   template <class R>
   void record(std::string_view name, R& rec) {
+    if (mode_ == Mode::Remap) {
+      Fields sub(*remap_);
+      rec.describe(sub);
+      return;
+    }
     const std::string where = qualified(name);
     if (mode_ == Mode::Check) {
       Fields sub(Mode::Check, nullptr, where, *session_);
@@ -114,6 +130,13 @@ class Fields {
   }
   template <class R>
   void list(std::string_view name, std::vector<R>& recs) {
+    if (mode_ == Mode::Remap) {
+      for (R& rec : recs) {
+        Fields sub(*remap_);
+        rec.describe(sub);
+      }
+      return;
+    }
     const std::string where = qualified(name);
     if (mode_ == Mode::Check) {
       for (size_t i = 0; i < recs.size(); ++i) {
@@ -209,6 +232,12 @@ class Fields {
     }
   }
 
+  template <class T>
+  void remapRef(Ref<T>& target) const {
+    if (T* original = target.get())
+      if (Object* copy = remap_->find(static_cast<const Object*>(original))) target = Ref<T>(static_cast<T*>(copy));
+  }
+
   template <class R>
   void readRecord(const nlohmann::json& j, R& rec, const std::string& where) {
     if (!j.is_object()) session_->failType(where, "an object", j);
@@ -233,6 +262,7 @@ class Fields {
   const nlohmann::json* data_;
   std::string owner_;
   LoadSession* session_;
+  const ObjectRemap* remap_ = nullptr;  // Remap mode only
   size_t taken_ = 0;
   std::vector<std::string_view> asked_;  // names asked for, for the unknown-field hint
 };

@@ -41,14 +41,75 @@ TemplateRef SceneBuilder::findTemplate(const std::string& file) {
                     std::to_string(parsed->nodes.size()));
   // Cached before validation, so a template that names itself (directly or not) finds itself.
   templates_[key] = parsed;
+  auto scratch = std::make_unique<Scene>("template check");
+  Node* root;
   try {
-    Scene scratch("template check");
-    build(*parsed, scratch, nullptr, Purpose::Validate);
+    root = build(*parsed, *scratch, nullptr, Purpose::Validate).front();
   } catch (...) {
     templates_.erase(key);
     throw;
   }
+  if (copyable(parsed->nodes.front())) prototypes_[parsed.get()] = Prototype{std::move(scratch), root, {}, {}};
   return TemplateRef(key, parsed, weak_from_this());
+}
+
+Node* SceneBuilder::instantiate(const ParsedFile& parsed, Scene& scene, Node* parent) {
+  if (const auto it = prototypes_.find(&parsed); it != prototypes_.end()) return copy(it->second, parsed, scene, parent);
+  return build(parsed, scene, parent, Purpose::Instantiate).front();
+}
+
+bool SceneBuilder::copyable(const ParsedFile::NodeEntry& entry) {
+  for (const ParsedFile::ComponentEntry& c : entry.components)
+    if (!c.type->copy) return false;
+  for (const ParsedFile::NodeEntry& child : entry.children)
+    if (!copyable(child)) return false;
+  return true;
+}
+
+Node* SceneBuilder::copy(Prototype& prototype, const ParsedFile& parsed, Scene& scene, Node* parent) {
+  Node* top;
+  {
+    Object::InstantiationScope scope;
+    prototype.remap.clear();
+    prototype.copied.clear();
+    top = scene.createNode(prototype.root->name(), parent);
+    top->setActive(false);  // quiet until the whole copy is in place, as in a build
+    copyNode(parsed.nodes.front(), *prototype.root, *top, prototype);
+    prototype.remap.sort();
+    for (Component* c : prototype.copied) {
+      Fields remap(prototype.remap);
+      c->describe(remap);
+    }
+  }
+  top->setActive(parsed.nodes.front().active);
+  return top;
+}
+
+void SceneBuilder::copyNode(const ParsedFile::NodeEntry& entry, const Node& original, Node& node, Prototype& prototype) {
+  node.setTag(original.tag());
+  node.setLayer(original.layer());
+  node.copyLocalTransform(original);
+  node.reserve(original.children().size(), original.components().size());
+  prototype.remap.add(original, node);
+  // The original's components are the entry's, after its RectTransform when it has one.
+  const auto& components = original.components();
+  size_t next = 0;
+  if (entry.rect) {
+    static_assert(std::is_copy_constructible_v<RectTransform>);
+    Component* made = node.addComponent<RectTransform>(static_cast<const RectTransform&>(*components[next]));
+    prototype.remap.add(*components[next++], *made);
+  }
+  for (const ParsedFile::ComponentEntry& c : entry.components) {
+    Component* made = c.type->copy(*components[next], node);
+    prototype.remap.add(*components[next++], *made);
+    prototype.copied.push_back(made);
+  }
+  for (size_t i = 0; i < entry.children.size(); ++i) {
+    const Node& originalChild = *original.child(static_cast<int>(i));
+    Node* child = node.scene().createNode(originalChild.name(), &node);
+    child->setActive(originalChild.activeSelf());
+    copyNode(entry.children[i], originalChild, *child, prototype);
+  }
 }
 
 std::vector<Node*> SceneBuilder::build(const ParsedFile& parsed, Scene& scene, Node* parent, Purpose purpose) {

@@ -6,6 +6,12 @@
 // every component's fields, resolves references once all nodes exist, runs the checks, and only
 // then activates the top-level nodes: awake/onEnable see complete, valid values. On any failure the
 // partly built nodes are destroyed before any hook ran, and the error propagates.
+//
+// A template is built once, when first found, into a scene of its own that never runs: its
+// prototype. Instances copy the prototype's nodes and components in the order a build would make
+// them (so instance numbers and start order are a build's) and only move its references onto the
+// copy; nothing is read from the file again. A template with a component type that cannot be
+// copied is built from its parsed file each time instead.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/ObjectRemap.h"
 #include "engine/data/ParsedFile.h"
 #include "engine/data/TemplateInstantiator.h"
 #include "engine/data/TemplateRef.h"
@@ -44,9 +51,7 @@ class SceneBuilder : public TemplateInstantiator, public std::enable_shared_from
   TemplateRef findTemplate(const std::string& file);
   // Returns the file's top-level nodes, under `parent` or at the top of `scene`.
   std::vector<Node*> build(const ParsedFile& parsed, Scene& scene, Node* parent, Purpose purpose);
-  Node* instantiate(const ParsedFile& parsed, Scene& scene, Node* parent) override {
-    return build(parsed, scene, parent, Purpose::Instantiate).front();
-  }
+  Node* instantiate(const ParsedFile& parsed, Scene& scene, Node* parent) override;
 
  private:
   struct Built {
@@ -56,10 +61,22 @@ class SceneBuilder : public TemplateInstantiator, public std::enable_shared_from
   };
   void buildNode(const ParsedFile::NodeEntry& entry, Node& node, LoadSession& session, std::vector<Built>& built);
 
+  struct Prototype {
+    std::unique_ptr<Scene> scene;
+    Node* root = nullptr;
+    // Kept between copies for their storage.
+    ObjectRemap remap;
+    std::vector<Component*> copied;
+  };
+  static bool copyable(const ParsedFile::NodeEntry& entry);
+  Node* copy(Prototype& prototype, const ParsedFile& parsed, Scene& scene, Node* parent);
+  void copyNode(const ParsedFile::NodeEntry& entry, const Node& original, Node& node, Prototype& prototype);
+
   const ComponentRegistry& components_;
   const AssetRegistry& assets_;
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<const ParsedFile>, std::less<>> templates_;
+  std::map<const ParsedFile*, Prototype> prototypes_;
 };
 
 }  // namespace engine

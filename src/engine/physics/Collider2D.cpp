@@ -24,6 +24,9 @@ b2Transform transformOf(const WorldPose& pose) {
 
 Collider2D::Collider2D() : creationOrder_(nextCreationOrder++) {}
 
+Collider2D::Collider2D(const Collider2D& other)
+    : Component(other), offset_(other.offset_), trigger_(other.trigger_), creationOrder_(nextCreationOrder++) {}
+
 Collider2D::~Collider2D() {
   if (inWorld_) {
     detach();

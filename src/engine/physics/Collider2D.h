@@ -53,6 +53,8 @@ class Collider2D : public Component {
 
  protected:
   Collider2D();
+  // A copy takes the designer values and comes later in creation order.
+  Collider2D(const Collider2D& other);
 
   // Where the shape goes: the collider node's world pose and the frame of the body.
   struct Placement {

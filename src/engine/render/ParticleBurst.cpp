@@ -21,6 +21,7 @@ void ParticleBurst::emit(int count) {
   const Vec3 origin = node().position();
   const Quat rot = node().rotation();
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  particles_.reserve(particles_.size() + static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     Vec3 dir;
     const float a = 2 * std::numbers::pi_v<float> * unit(random_);

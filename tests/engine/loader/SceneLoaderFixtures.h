@@ -110,6 +110,15 @@ class Follower : public Component {
 
 class Plain : public Component {};
 
+// A component that cannot be copied: a template holding one is built from its file each time.
+class Unique : public Component {
+ public:
+  Unique() = default;
+  Unique(const Unique&) = delete;
+  int value = 0;
+  void describe(Fields& f) override { f.field("value", value); }
+};
+
 inline std::string dataRoot() { return std::string(TUGSHOT_SOURCE_DIR) + "/tests/fixtures/data"; }
 
 class LoaderTest : public ::testing::Test {
@@ -118,6 +127,7 @@ class LoaderTest : public ::testing::Test {
     types.registerType<Probe>("Probe");
     types.registerType<Follower>("Follower");
     types.registerType<Plain>("Plain");
+    types.registerType<Unique>("Unique");
     assets.declareKind<TestMaterial>("material");
     assets.add("red", red);
     assets.add("blue", blue);

@@ -165,6 +165,82 @@ TEST_F(LoaderTest, TemplateCopiesAreFreshIndependentAndReferToThemselves) {
   EXPECT_GT(scene.createNode("After")->instanceId(), 0);
 }
 
+// Instance numbers in the order a build makes objects: a node, its components, then each child.
+void collectIds(const Node& node, std::vector<int>& ids) {
+  ids.push_back(node.instanceId());
+  for (const auto& c : node.components()) ids.push_back(c->instanceId());
+  for (const auto& child : node.children()) collectIds(*child, ids);
+}
+
+// The same template, once copied from its prototype and once (holding a component that cannot be
+// copied) built from its file: both give the same fresh, self-referring objects in build order.
+TEST_F(LoaderTest, TemplateInstancesCopyEveryValueAndReferToThemselves) {
+  for (const char* file : {"templates/squad.json", "templates/squad_unique.json"}) {
+    SCOPED_TRACE(file);
+    const TemplateRef squad = loader.loadTemplate(file);
+    ASSERT_TRUE(squad);
+    Scene scene;
+    Node* a = squad.instantiate(scene);
+    Node* b = squad.instantiate(scene);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+
+    for (Node* copy : {a, b}) {
+      Node* left = copy->find("Left");
+      Node* tip = copy->find("Left/Tip");
+      ASSERT_NE(left, nullptr);
+      ASSERT_NE(tip, nullptr);
+      EXPECT_FALSE(copy->activeSelf());
+      EXPECT_FALSE(left->activeSelf());
+      EXPECT_TRUE(tip->activeSelf());
+      expectVec(left->localEulerAngles(), {0, 0, 33.3f});
+      expectVec(left->localScale(), {2, 2, 1});
+      auto* rect = copy->getComponent<RectTransform>();
+      ASSERT_NE(rect, nullptr);
+      EXPECT_EQ(rect->pivot(), Vec2(0, 1));
+      EXPECT_EQ(rect->sizeDelta(), Vec2(30, 40));
+
+      auto* probe = copy->getComponent<Probe>();
+      ASSERT_NE(probe, nullptr);
+      EXPECT_FLOAT_EQ(probe->speed, 4);
+      EXPECT_EQ(probe->label, "a label longer than a short string");
+      EXPECT_EQ(probe->mood, Mood::Angry);
+      EXPECT_EQ(probe->material, red);
+      ASSERT_EQ(probe->waypoints.size(), 3u);
+      EXPECT_EQ(probe->waypoints[0].get(), left);
+      EXPECT_EQ(probe->waypoints[1].get(), copy);
+      EXPECT_EQ(probe->waypoints[2].get(), tip);
+      EXPECT_EQ(probe->best.ballAdded, 2);
+      EXPECT_EQ(probe->best.anchor.get(), tip);
+      ASSERT_EQ(probe->tiers.size(), 3u);
+      EXPECT_EQ(probe->tiers[0].anchor.get(), copy);
+      EXPECT_FALSE(probe->tiers[1].anchor);
+      EXPECT_EQ(probe->tiers[1].weight, 3);
+      EXPECT_EQ(probe->tiers[2].anchor.get(), left);
+      EXPECT_EQ(probe->buddy.get(), tip->getComponent<Probe>());
+      ASSERT_NE(copy->getComponent<Plain>(), nullptr);
+      EXPECT_FALSE(copy->getComponent<Plain>()->enabled());
+      ASSERT_NE(tip->getComponent<Follower>(), nullptr);
+      EXPECT_EQ(tip->getComponent<Follower>()->leader.get(), left);
+      if (auto* unique = copy->find("Right")->getComponent<Unique>()) EXPECT_EQ(unique->value, 5);
+
+      std::vector<int> ids;
+      collectIds(*copy, ids);
+      ASSERT_EQ(ids.size(), 10u);
+      for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], ids[0] - static_cast<int>(i)) << "object " << i;
+    }
+    // The second copy's objects are numbered right after the first's.
+    std::vector<int> first;
+    collectIds(*a, first);
+    EXPECT_EQ(b->instanceId(), first.back() - 1);
+
+    a->getComponent<Probe>()->tiers[0].ballAdded = 40;
+    a->getComponent<Probe>()->label = "changed";
+    EXPECT_EQ(b->getComponent<Probe>()->tiers[0].ballAdded, 1);
+    EXPECT_EQ(b->getComponent<Probe>()->label, "a label longer than a short string");
+  }
+}
+
 TEST_F(LoaderTest, TemplateFileIsReadOnceAndCached) {
   const auto dir = std::filesystem::temp_directory_path() / ("tugshot-loader-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "templates");
