@@ -28,6 +28,7 @@
 #include "shooters/PercentAndBallPower.h"
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
+#include "ui/TutorialHand.h"
 
 namespace {
 
@@ -281,10 +282,12 @@ void Player::PlayerInput() {
       if (menu->tuto) menu->tuto->setActive(false);
       if (menu->tutoAlternativ) menu->tutoAlternativ->setActive(false);
     }
+    if (TutorialHand* hand = game.tutorialHand.get()) hand->PlayerAiming();
   }
   if (input.pointerReleased()) {
     if (pointerShow) pointerShow->setActive(false);
     if (!game.continuousShooting) startSequence(LaunchBalls());
+    if (TutorialHand* hand = game.tutorialHand.get()) hand->PlayerShot();
     if (game.interstitialMidGame && game.showAdMidGame == 0) game.showAdMidGame = 1;
   }
 }
