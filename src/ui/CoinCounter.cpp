@@ -102,6 +102,8 @@ void CoinCounter::place(Flight& f, engine::Vec2 to) {
   f.coin->node().setLocalScale({s, s, 1});
 }
 
+void CoinCounter::CoinLanded() { pop_ = 1; }
+
 void CoinCounter::update() {
   if (!coinIcon) return;
   const float dt = scene().time().unscaledDeltaTime();
@@ -118,7 +120,7 @@ void CoinCounter::update() {
     if (f.age >= flightSeconds) {
       f.coin->node().setActive(false);
       ++landed_;
-      pop_ = 1;
+      CoinLanded();
     }
   }
   const int total = static_cast<int>(flights_.size());

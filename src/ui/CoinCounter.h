@@ -54,6 +54,8 @@ class CoinCounter : public engine::Component {
     float age;  // negative while it waits its turn
   };
   void setShown(int value);
+  // One coin has reached the counter: its coin pops (and the coin tick's sound belongs here).
+  void CoinLanded();
   void place(Flight& f, engine::Vec2 to);
 
   std::vector<engine::Ref<engine::Image>> pool_;

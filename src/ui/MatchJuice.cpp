@@ -111,6 +111,7 @@ void MatchJuice::RestartForGame() {
   if (levelBanner) levelBanner->node().setActive(false);
   fadeAge_ = -1;
   if (arenaFade) arenaFade->node().setActive(false);
+  if (confetti) confetti->clear();  // none falls on the main screen
 }
 
 void MatchJuice::GateCrossed(Multiplicator& gate, int added) {

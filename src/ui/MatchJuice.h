@@ -68,7 +68,7 @@ class MatchJuice : public engine::Component {
   void update() override;
 
   void Initialisation();
-  // Ends every effect: nothing punched, shaken, risen or veiled.
+  // Ends every effect: nothing punched, shaken, risen, veiled or falling.
   void RestartForGame();
 
   // A ball crossed `gate`, which added `added` balls.

@@ -176,6 +176,7 @@ TEST(MatchJuice, AWinThrowsConfettiALossVeilsTheArenaAndARestartClearsBoth) {
   EXPECT_GT(j.screenShake(), 0.5f);
   w.game().ReturnToMainMenuAndRestartGame();
   EXPECT_EQ(j.screenShake(), 0);
+  EXPECT_EQ(j.confetti->aliveCount(), 0) << "none falls on the main screen";
 
   w.tapEmpty();
   w.game().GameLose();

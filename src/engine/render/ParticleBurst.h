@@ -40,6 +40,8 @@ class ParticleBurst : public WorldRenderer, public Overlay {
   // Emits `count` particles now (the settings' count when negative).
   void emit(int count = -1);
   int aliveCount() const { return static_cast<int>(particles_.size()); }
+  // Ends every particle at once.
+  void clear() { particles_.clear(); }
 
   void describe(Fields& f) override;
   void start() override;
