@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
+#include "ui/MatchJuice.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void LevelManager::MoveCentralBar(float value) {
     for (engine::Ref<engine::ShapeRenderer>& r : actualLevel->allObstacle)
       if (r) r->material().setFloat(kHeight, y);
   }
+  if (game.juiceScript) game.juiceScript->BarPushed(value);
   if (game.gameOn) CheckGameCondition();
 }
 

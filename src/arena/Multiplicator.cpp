@@ -18,6 +18,7 @@
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
+#include "ui/MatchJuice.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void Multiplicator::AddBalls(Ball& origin) {
   // The heading turned a quarter clockwise: the side the first added ball turns to.
   const engine::Vec2 q = len > 0 ? engine::Vec2(d.y, -d.x) / len : engine::Vec2(0, 0);
   const engine::Vec3 p = origin.node().position();
+  int made = 0;
   for (int k = 0; k < power; ++k) {
     if (owner.ballContainer->childCount() > pref.maxBallsPerPlayer) {
       engine::Log::debug("Too much balls");
@@ -119,7 +121,9 @@ void Multiplicator::AddBalls(Ball& origin) {
     added.power = origin.power;
     added.multiplicatorUsed.insert(added.multiplicatorUsed.end(), origin.multiplicatorUsed.begin(),
                                    origin.multiplicatorUsed.end());
+    ++made;
   }
+  if (MatchJuice* juice = GameManager::instance->juiceScript.get()) juice->GateCrossed(*this, made);
 
   engine::Node* fx = PlayEffect(pref.multiFx);
   if (!fx || fx->childCount() == 0) return;

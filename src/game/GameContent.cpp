@@ -27,12 +27,15 @@
 #include "ui/CameraManager.h"
 #include "ui/LanguageToggle.h"
 #include "ui/LoadingScreenManager.h"
+#include "ui/CoinCounter.h"
+#include "ui/MatchJuice.h"
 #include "ui/MenuManager.h"
 #include "ui/MiniGameManager.h"
 #include "ui/MusicToggle.h"
 #include "ui/PauseScreen.h"
 #include "ui/SaveNotice.h"
 #include "ui/SoundManager.h"
+#include "ui/TutorialHand.h"
 
 namespace {
 
@@ -60,6 +63,9 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<ConsentViews>("ConsentViews");
   types.registerType<HouseAdvertAnimation>("HouseAdvertAnimation");
   types.registerType<PauseScreen>("PauseScreen");
+  types.registerType<MatchJuice>("MatchJuice");
+  types.registerType<CoinCounter>("CoinCounter");
+  types.registerType<TutorialHand>("TutorialHand");
 }
 
 // How many components of `type` the nodes of `nodes` (a node list) hold, children included.

@@ -23,9 +23,12 @@
 #include "shooters/Player.h"
 #include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
+#include "ui/CoinCounter.h"
 #include "ui/HapticManager.h"
+#include "ui/MatchJuice.h"
 #include "ui/MenuManager.h"
 #include "ui/SoundManager.h"
+#include "ui/TutorialHand.h"
 
 engine::Ref<GameManager> GameManager::instance;
 
@@ -36,6 +39,9 @@ void GameManager::describe(engine::Fields& f) {
   f.ref("menuScript", menuScript);
   f.ref("prefScript", prefScript);
   f.ref("kelpraScript", kelpraScript);
+  f.ref("juiceScript", juiceScript);
+  f.ref("coinCounter", coinCounter);
+  f.ref("tutorialHand", tutorialHand);
   f.field("cohortDebug", cohortDebug);
   f.field("RVClearer", RVClearer);
   f.field("interstitialMidGame", interstitialMidGame);
@@ -124,6 +130,9 @@ void GameManager::Initialisation() {
   levelManager->Initialisation();
   cameraScript->Initialisation();
   menuScript->Initialisation();
+  if (juiceScript) juiceScript->Initialisation();
+  if (coinCounter) coinCounter->Initialisation();
+  if (tutorialHand) tutorialHand->Initialisation();
   RestartForGame();
 }
 
@@ -135,6 +144,8 @@ void GameManager::RestartForGame() {
   prefScript->RestartForGame();
   levelManager->RestartForGame();
   cameraScript->RestartForGame();
+  if (juiceScript) juiceScript->RestartForGame();
+  if (tutorialHand) tutorialHand->Hide();
   menuScript->OpenMainMenu();
   gameTime = 0;
   if (interstitialMidGame) showAdMidGame = 0;
@@ -236,6 +247,7 @@ void GameManager::UpgradeBallLevel() {
   ballLevel = std::min(ballLevel + 1, kMaxBallLevel);
   store().setInt("BallLevel", ballLevel);
   menuScript->UpdateBallUpgrade();
+  menuScript->PopBallNumber();
   levelManager->playerScript->RestartForGame();
   startSequence(menuScript->PopupNewBall());
 }
@@ -246,6 +258,8 @@ engine::Sequence GameManager::StartGame() {
   cameraScript->GoToGamePos();
   levelManager->GetNewMultiplicators(*levelManager->playerScript);
   levelManager->GetNewMultiplicators(*levelManager->iaScript);
+  if (juiceScript) juiceScript->MatchStarting(level);
+  if (tutorialHand) tutorialHand->MatchStarting();
   // The adaptive mode first shows the search for an opponent; neither side acts meanwhile.
   if (AdaptiveAI) co_await menuScript->EnemySelection();
   gameOn = true;
@@ -269,7 +283,10 @@ void GameManager::GameWin() {
   store().setInt("Level", level);
   HapticManager::Haptic(HapticForce::Heavy);
   if (soundScript) soundScript->PlayWinSound();
+  if (juiceScript) juiceScript->MatchWon();
+  const int before = monay;
   ChangeMonay(prefScript->winGains);
+  if (coinCounter) coinCounter->PayFromCentre(before);
   ChangeElo(prefScript->eloGain);
 }
 
@@ -278,6 +295,7 @@ engine::Sequence GameManager::WinSequence() {
   if (levelManager->winFx) levelManager->winFx->setActive(true);
   co_await engine::waitUntil([this] { return gameFinished; });
   menuScript->OpenWinMenu();
+  if (juiceScript) juiceScript->WinScreenShown();
 }
 
 void GameManager::GameLose() {
@@ -286,7 +304,10 @@ void GameManager::GameLose() {
   HapticManager::Haptic(HapticForce::Heavy);
   engine::StoreTransaction loss(store());
   if (soundScript) soundScript->PlayLoseSound();
+  if (juiceScript) juiceScript->MatchLost();
+  const int before = monay;
   ChangeMonay(static_cast<int>(std::floor(static_cast<double>(prefScript->winGains) * 0.5)));
+  if (coinCounter) coinCounter->PayFromCentre(before);
   ChangeElo(prefScript->eloLoss);
   store().afterCommit([finished = std::to_string(level)] {
     KelpraManager::sdk().OnGameFinished(false, 0, finished, std::nullopt);

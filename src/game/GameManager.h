@@ -16,6 +16,9 @@ class SoundManager;
 class LevelManager;
 class CameraManager;
 class MenuManager;
+class MatchJuice;
+class CoinCounter;
+class TutorialHand;
 class PrefAndConst;
 class KelpraManager;
 class BubbleRV;
@@ -35,6 +38,12 @@ class GameManager : public engine::Component {
   engine::Ref<MenuManager> menuScript;
   engine::Ref<PrefAndConst> prefScript;
   engine::Ref<KelpraManager> kelpraScript;
+  // The match's effects (gate punches, bar shake, confetti, the level banner); optional.
+  engine::Ref<MatchJuice> juiceScript;
+  // Coins flying to the counter as they are paid; optional.
+  engine::Ref<CoinCounter> coinCounter;
+  // The first-time player's hand that shows how to shoot; optional.
+  engine::Ref<TutorialHand> tutorialHand;
 
   // Bounds of the persisted state. A stored value outside them (an edited or foreign save) is
   // brought inside with one log line; the arithmetic on them saturates at these bounds, so no

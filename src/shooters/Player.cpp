@@ -29,6 +29,7 @@
 #include "ui/CameraManager.h"
 #include "ui/MenuManager.h"
 #include "ui/SoundManager.h"
+#include "ui/TutorialHand.h"
 
 namespace {
 
@@ -283,10 +284,12 @@ void Player::PlayerInput() {
       if (menu->tuto) menu->closeScreen(*menu->tuto);
       if (menu->tutoAlternativ) menu->closeScreen(*menu->tutoAlternativ);
     }
+    if (TutorialHand* hand = game.tutorialHand.get()) hand->PlayerAiming();
   }
   if (input.pointerReleased()) {
     if (pointerShow) pointerShow->setActive(false);
     if (!game.continuousShooting) startSequence(LaunchBalls());
+    if (TutorialHand* hand = game.tutorialHand.get()) hand->PlayerShot();
     if (game.interstitialMidGame && game.showAdMidGame == 0) game.showAdMidGame = 1;
   }
 }

@@ -321,6 +321,14 @@ void MenuManager::UpdateBallUpgrade() {
   for (auto& label : getMoreBallTexts) label->setTextKey(offer);
 }
 
+void MenuManager::PopBallNumber() {
+  engine::TweenManager& tweens = scene().system<engine::TweenManager>();
+  engine::Node& number = ballNumberText->node();
+  tweens.killAll("BallNumberPop", true);
+  number.setLocalScale({1.6f, 1.6f, 1});
+  tweens.scale(number, {1, 1, 1}, 0.45f).setEase(engine::Ease::OutBack).setId("BallNumberPop");
+}
+
 engine::Sequence MenuManager::PopupNewBall() {
   magicUiNewBall->node().setActive(true);
   magicUiNewBall->ShowAll();

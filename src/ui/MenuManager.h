@@ -94,6 +94,8 @@ class MenuManager : public engine::Component {
   void GainMultiplied();
   void UpdateBallUpgrade();
   engine::Sequence PopupNewBall();
+  // A quick pop of the ball count on the upgrade offer, as a new ball level shows there.
+  void PopBallNumber();
   // The search for an opponent shown before an adaptive match; the match starts when it ends.
   engine::Sequence EnemySelection();
   void FlagInitialisation();

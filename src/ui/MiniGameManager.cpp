@@ -10,11 +10,13 @@
 #include "engine/data/Fields.h"
 #include "engine/motion/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "monetisation/KelpraManager.h"
 #include "ui/AngleAndGain.h"
+#include "ui/CoinCounter.h"
 #include "ui/MenuManager.h"
 #include "ui/SoundManager.h"
 
@@ -144,7 +146,10 @@ int MiniGameManager::DetermineMultiplier() {
 
 void MiniGameManager::GainMultiplied() {
   multi = DetermineMultiplier();
+  const int before = game().monay;
   game().ChangeMonay(winGains() * (multi - 1));
+  if (CoinCounter* counter = game().coinCounter.get())
+    if (auto* from = gainText->node().getComponent<engine::RectTransform>()) counter->PayFrom(*from, before);
   scene()
       .system<engine::TweenManager>()
       .tweenFloat([this] { return percentGainText; }, [this](float v) { percentGainText = v; }, 1,

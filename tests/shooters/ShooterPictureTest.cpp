@@ -18,6 +18,7 @@
 #include "support/GamePicture.h"
 #include "support/GameWorld.h"
 #include "ui/CameraManager.h"
+#include "ui/TutorialHand.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ Ball& parkedBall(Player& owner, Vec3 at) {
 }
 
 TEST(ShooterPicture, BallsInTheirSidesColourAndTheAimingGuideWhileHeld) {
-  support::GameWorld w;
+  // A player past the tutorial, so no hand crosses the empty arena the balls are compared with.
+  support::GameWorld w([](engine::MemoryStore& s) { s.setInt(TutorialHand::kStoreKey, 3); });
   w.tapEmpty();
   w.world().stepSeconds(1.2);
   LevelManager& level = *w.game().levelManager;

@@ -33,7 +33,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screenSize) const {
 }
 
 Camera::Projection Camera::projection(Vec2 screenSize) const {
-  return {glm::inverse(node().rotation()), node().position(), screenSize, focalLengthPixels(screenSize), near_, far_};
+  return {glm::inverse(node().rotation()), node().position(), screenSize, focalLengthPixels(screenSize), near_, far_,
+          {drawShift_.x, -drawShift_.y}};
 }
 
 Ray3 Camera::screenPointToRay(Vec2 pixel, Vec2 screenSize) const {

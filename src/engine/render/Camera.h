@@ -39,6 +39,11 @@ class Camera : public Component {
   Ray3 screenPointToRay(Vec2 pixel, Vec2 screenSize) const;
   Ray3 screenPointToRay(Vec2 pixel) const { return screenPointToRay(pixel, inputScreenSize()); }
 
+  // A shift of the drawn picture in pixels (x right, y up): a screen shake that moves only what
+  // is drawn, never the camera's node, its rays or its screen points.
+  Vec2 drawShift() const { return drawShift_; }
+  void setDrawShift(Vec2 pixels) { drawShift_ = pixels; }
+
   // The camera's placement frozen for one frame's drawing: world to camera space to painter
   // pixels (top-left origin, y down), without re-reading the node for every point.
   struct Projection {
@@ -47,11 +52,12 @@ class Camera : public Component {
     Vec2 screenSize;
     float focal = 1;  // pixels per world unit at depth 1
     float nearClip = 0.3f, farClip = 1000.0f;
+    Vec2 shift{0, 0};  // painter pixels (y down) added to every projected point
     Vec3 toCamera(Vec3 world) const { return inverseRotation * (world - position); }
     // Only for points in front of the near plane.
     Vec2 toPainter(Vec3 cameraSpace) const {
-      return {0.5f * screenSize.x + focal * cameraSpace.x / cameraSpace.z,
-              0.5f * screenSize.y - focal * cameraSpace.y / cameraSpace.z};
+      return {0.5f * screenSize.x + shift.x + focal * cameraSpace.x / cameraSpace.z,
+              0.5f * screenSize.y + shift.y - focal * cameraSpace.y / cameraSpace.z};
     }
   };
   Projection projection(Vec2 screenSize) const;
@@ -72,6 +78,7 @@ class Camera : public Component {
   float fitAspect_ = 0;
   Color background_ = Color::rgb(30, 34, 48);
   Color backgroundBottom_{0, 0, 0, 0};
+  Vec2 drawShift_{0, 0};
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Shapes.h"
 
 namespace engine {
@@ -34,8 +35,13 @@ void ParticleBurst::emit(int count) {
     Color c = settings_.colors.empty()
                   ? Color{}
                   : settings_.colors[std::uniform_int_distribution<size_t>(0, settings_.colors.size() - 1)(random_)];
-    particles_.push_back({origin, dir * pick(settings_.speed), 0.0f, std::max(pick(settings_.lifetime), 1e-3f),
-                          pick(settings_.size), c});
+    Particle p{origin, dir * pick(settings_.speed), 0.0f, std::max(pick(settings_.lifetime), 1e-3f),
+               pick(settings_.size), c};
+    if (settings_.confetti) {
+      p.spin = 2 * std::numbers::pi_v<float> * unit(random_);
+      p.spinSpeed = (unit(random_) < 0.5f ? -1.0f : 1.0f) * (4.0f + 8.0f * unit(random_));
+    }
+    particles_.push_back(p);
   }
   emitted_ = true;
 }
@@ -51,21 +57,57 @@ void ParticleBurst::update() {
     p.age += dt;
     p.velocity = p.velocity * keep + settings_.gravity * dt;
     p.position += p.velocity * dt;
+    p.spin += p.spinSpeed * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (settings_.destroyWhenDone && emitted_ && particles_.empty()) scene().destroy(node());
 }
 
 void ParticleBurst::render(Painter& painter, const Camera::Projection& view) {
+  if (!settings_.overUi) draw(painter, view);
+}
+
+void ParticleBurst::drawOverlay(Painter& painter) {
+  if (!settings_.overUi || particles_.empty()) return;
+  const Camera* camera = SceneRenderer::findCamera(scene());
+  if (!camera) return;
+  draw(painter, camera->projection({static_cast<float>(painter.width()), static_cast<float>(painter.height())}));
+}
+
+void ParticleBurst::draw(Painter& painter, const Camera::Projection& view) {
   const Color tint = color();
   for (const Particle& p : particles_) {
     const Vec3 c = view.toCamera(p.position);
     if (c.z < view.nearClip) continue;
     const float life = 1.0f - p.age / p.lifetime;
+    if (settings_.confetti) {
+      // Full strength until the last fifth of its life, then a quick fade.
+      const float fade = std::min(1.0f, life * 5.0f);
+      const Color col{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * fade};
+      drawStrip(painter, view.toPainter(c), p.radius * view.focal / c.z, p, col);
+      continue;
+    }
     const float radius = p.radius * (0.4f + 0.6f * life) * view.focal / c.z;
     const Color col{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * life};
     shapes::circle(painter, view.toPainter(c), radius, col);
   }
+}
+
+void ParticleBurst::drawStrip(Painter& painter, Vec2 at, float radius, const Particle& p, Color color) {
+  // A strip twice as long as wide, turned by its spin and narrowed by its flip (a strip seen
+  // edge-on); the flip darkens the back face a little.
+  const float flip = std::cos(p.spin * 1.7f);
+  const float ux = std::cos(p.spin), uy = std::sin(p.spin);
+  const Vec2 along{ux * radius, uy * radius};
+  const Vec2 across{-uy * radius * 0.5f * flip, ux * radius * 0.5f * flip};
+  const float shade = flip < 0 ? 0.75f : 1.0f;
+  const Color c{color.r * shade, color.g * shade, color.b * shade, color.a};
+  strip_[0] = {at - along - across, c};
+  strip_[1] = {at + along - across, c};
+  strip_[2] = {at + along + across, c};
+  strip_[3] = {at - along + across, c};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  painter.drawGeometry(strip_, kIndices);
 }
 
 void ParticleBurst::describe(Fields& f) {
@@ -83,6 +125,8 @@ void ParticleBurst::describe(Fields& f) {
   f.field("planar", s.planar);
   f.field("playOnStart", s.playOnStart);
   f.field("destroyWhenDone", s.destroyWhenDone);
+  f.field("confetti", s.confetti);
+  f.field("overUi", s.overUi);
   s.speed = {speed.x, speed.y};
   s.lifetime = {lifetime.x, lifetime.y};
   s.size = {size.x, size.y};

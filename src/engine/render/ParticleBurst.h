@@ -1,16 +1,20 @@
 #pragma once
 // A burst of small round particles for hit effects: each leaves the node's world position in a
 // random direction (in the node's XY plane, or all around when not planar) with a random speed,
-// lifetime, size and colour, slows down, and fades and shrinks until its life ends.
+// lifetime, size and colour, slows down, and fades and shrinks until its life ends. As confetti,
+// particles are paper strips instead: they tumble (a spin and a flip) and keep their size.
+// Drawn over the UI, a burst goes with the overlays, after the canvases, through the scene's
+// camera (a celebration that shows over a screen's backdrop).
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "engine/render/Overlay.h"
 #include "engine/render/WorldRenderer.h"
 
 namespace engine {
 
-class ParticleBurst : public WorldRenderer {
+class ParticleBurst : public WorldRenderer, public Overlay {
  public:
   struct Range {
     float min, max;
@@ -26,6 +30,8 @@ class ParticleBurst : public WorldRenderer {
     bool planar = true;
     bool playOnStart = true;
     bool destroyWhenDone = false;  // destroys the node once every particle has died
+    bool confetti = false;
+    bool overUi = false;
   };
 
   Settings& settings() { return settings_; }
@@ -34,23 +40,31 @@ class ParticleBurst : public WorldRenderer {
   // Emits `count` particles now (the settings' count when negative).
   void emit(int count = -1);
   int aliveCount() const { return static_cast<int>(particles_.size()); }
+  // Ends every particle at once.
+  void clear() { particles_.clear(); }
 
   void describe(Fields& f) override;
   void start() override;
   void update() override;
   void render(Painter& painter, const Camera::Projection& view) override;
+  void drawOverlay(Painter& painter) override;
+  int overlayOrder() const override { return 100; }
 
  private:
   struct Particle {
     Vec3 position, velocity;
     float age, lifetime, radius;
     Color color;
+    float spin = 0, spinSpeed = 0;  // confetti only: radians, radians per second
   };
   float pick(Range r);
+  void draw(Painter& painter, const Camera::Projection& view);
+  void drawStrip(Painter& painter, Vec2 at, float radius, const Particle& p, Color color);
 
   Settings settings_;
   std::mt19937 random_{12345u};
   std::vector<Particle> particles_;
+  Vertex strip_[4];
   bool emitted_ = false;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // UTF-8 text at its node's world position, facing the screen: the gates' "x3" values. Its
 // height is `fontSize` world units (times the node's y scale), so it shrinks with distance.
-// The alignment says which point of the text sits on the node (Center: its middle).
+// The alignment says which point of the text sits on the node (Center: its middle). An outline
+// (a colour and a width as a fraction of the height) rings the glyphs so the text reads over
+// whatever moves behind it.
 #include <string>
 
 #include "engine/render/WorldRenderer.h"
@@ -16,6 +18,12 @@ class TextLabel3D : public WorldRenderer {
   void setFontSize(float worldUnits) { fontSize_ = worldUnits; }
   TextAlign alignment() const { return align_; }
   void setAlignment(TextAlign a) { align_ = a; }
+  Color outlineColor() const { return outlineColor_; }
+  float outlineWidth() const { return outlineWidth_; }
+  void setOutline(Color c, float widthOfHeight) {
+    outlineColor_ = c;
+    outlineWidth_ = widthOfHeight;
+  }
 
   void describe(Fields& f) override;
   void render(Painter& painter, const Camera::Projection& view) override;
@@ -24,6 +32,8 @@ class TextLabel3D : public WorldRenderer {
   std::string text_;
   float fontSize_ = 1.0f;
   TextAlign align_ = TextAlign::Center;
+  Color outlineColor_{0, 0, 0, 0};
+  float outlineWidth_ = 0;
 };
 
 }  // namespace engine

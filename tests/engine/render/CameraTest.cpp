@@ -117,3 +117,22 @@ TEST(Camera, AFitAspectKeepsTheWidthInViewOnNarrowerScreensAndTheHeightElsewhere
   cam->setFitAspect(0);  // none: the height binds everywhere
   EXPECT_GT(cam->worldToScreenPoint({halfWidth, 0, 0}, {540, 1170}).x, 540);
 }
+
+TEST(Camera, ADrawShiftMovesOnlyTheDrawnPicture) {
+  engine::Scene scene;
+  auto* cam = makeCamera(scene, {0, 0, -10}, {0, 0, 0}, 90);
+  const Vec3 point{1, 2, 0};
+  const Vec2 drawn = cam->projection(kScreen).toPainter(cam->projection(kScreen).toCamera(point));
+  const Vec3 screen = cam->worldToScreenPoint(point, kScreen);
+  const engine::Ray3 ray = cam->screenPointToRay({300, 500}, kScreen);
+
+  cam->setDrawShift({6, -4});  // right and down, as the screen sees it
+  const engine::Camera::Projection view = cam->projection(kScreen);
+  const Vec2 shifted = view.toPainter(view.toCamera(point));
+  EXPECT_FLOAT_EQ(shifted.x, drawn.x + 6);
+  EXPECT_FLOAT_EQ(shifted.y, drawn.y + 4) << "painter pixels run down";
+  EXPECT_EQ(cam->worldToScreenPoint(point, kScreen), screen) << "what the game reads of the screen stays";
+  const engine::Ray3 after = cam->screenPointToRay({300, 500}, kScreen);
+  EXPECT_EQ(after.origin, ray.origin);
+  EXPECT_EQ(after.direction, ray.direction);
+}

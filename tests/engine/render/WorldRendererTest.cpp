@@ -9,8 +9,10 @@
 #include "engine/render/Gradient.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/TextLabel3D.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldMesh.h"
+#include "support/PainterLog.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -158,4 +160,30 @@ TEST(WorldMesh, TrianglesCrossingTheNearPlaneAreClippedNotFlipped) {
   RecordingPainter none;
   behind.draw(none, view);
   EXPECT_TRUE(none.vertices.empty());
+}
+
+TEST(TextLabel3D, AnOutlineRingsTheTextInItsColourBeneathIt) {
+  engine::Scene scene;
+  const engine::Camera::Projection view = viewFrom(scene);
+  auto* label = scene.createNode("Label")->addComponent<engine::TextLabel3D>();
+  label->setText("x3");
+  test::PainterLog plain;
+  label->render(plain, view);
+  ASSERT_EQ(plain.calls.size(), 1u);
+  const engine::Rect centre = plain.calls[0].box;
+
+  const Color rim = Color::rgb(20, 20, 40);
+  label->setOutline(rim, 0.1f);
+  label->setAlpha(0.5f);
+  test::PainterLog ringed;
+  label->render(ringed, view);
+  ASSERT_EQ(ringed.calls.size(), 9u);
+  const float ring = 0.1f * plain.calls[0].pixelSize;
+  for (size_t i = 0; i < 8; ++i) {
+    const auto& c = ringed.calls[i];
+    EXPECT_EQ(c.color, rim.withAlpha(0.5f)) << "the rim fades with the label";
+    EXPECT_NEAR(std::hypot(c.box.x - centre.x, c.box.y - centre.y), ring, 1e-3f);
+  }
+  EXPECT_EQ(ringed.calls[8].color, Color{}.withAlpha(0.5f)) << "the text itself last, on top";
+  EXPECT_FLOAT_EQ(ringed.calls[8].box.x, centre.x);
 }
