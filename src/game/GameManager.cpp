@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/PrefAndConst.h"
 #include "monetisation/KelpraManager.h"
+#include "shooters/Ball.h"
 #include "shooters/Player.h"
 #include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
@@ -290,10 +291,16 @@ void GameManager::GameWin() {
   ChangeElo(prefScript->eloGain);
 }
 
+static_assert(GameManager::kLongestWinWait == Ball::kFlightTime + Ball::kReturnGlide);
+
 engine::Sequence GameManager::WinSequence() {
   gameFinished = false;
   if (levelManager->winFx) levelManager->winFx->setActive(true);
-  co_await engine::waitUntil([this] { return gameFinished; });
+  // After the match the balls' flight timers stand still, so a ball held against an obstacle
+  // (heading straight into it) would never end and the win screen would never open. The wait
+  // is bounded by the longest a ball fired at the win could stay out during a match.
+  const double deadline = scene().time().time() + kLongestWinWait;
+  co_await engine::waitUntil([this, deadline] { return gameFinished || scene().time().time() >= deadline; });
   menuScript->OpenWinMenu();
   if (juiceScript) juiceScript->WinScreenShown();
 }

@@ -55,6 +55,9 @@ class GameManager : public engine::Component {
   static constexpr int kMaxFlagNumber = 65'535;      // flag index: 0 .. kMaxFlagNumber
   static constexpr int kMaxCohort = 5;               // cohort: 0 (none) .. 5
 
+  // Longest the win screen waits for the human's last balls: a whole flight and the glide home.
+  static constexpr double kLongestWinWait = 6.5;
+
   // Persisted player state.
   bool hapticActived = true;
   bool soundActived = true;

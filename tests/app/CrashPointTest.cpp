@@ -55,7 +55,7 @@ bool readSummary(const std::string& output, Saved* saved) {
 
 TEST(CrashPoints, EveryRestartFindsWholeEventsAndNoReportAheadOfTheStore) {
   const Tuning t = shippedTuning();
-  constexpr long long addedCoins = 3000;
+  constexpr long long addedCoins = 9000;  // five ball levels at the shipped price
   const std::string run = "--headless --autoplay --seed 3 --seconds 15 --add-coins " + std::to_string(addedCoins);
   int killed = 0;
   for (int point = 1; point <= 60; ++point) {

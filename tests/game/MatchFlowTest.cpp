@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
+#include "shooters/Ball.h"
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
 #include "ui/BubbleRV.h"
@@ -161,6 +162,25 @@ TEST(MatchFlow, APushToTheAIsEndOpensTheWinScreenBeforeTheVolleyEnds) {
   w.world().stepFrames(1);
   EXPECT_TRUE(w.menu().winMenu->activeSelf());
   EXPECT_GT(human(w).activeBalls + human(w).ballNumber, 0) << "the rest of the volley is still to end";
+}
+
+TEST(MatchFlow, ABallThatNeverEndsHoldsTheWinScreenBackOnlyAsLongAsAFlight) {
+  GameWorld w;
+  startMatch(w);
+  ia(w).FreezeState(true);
+  // A human ball that will not end by itself: its flight is over and it stands where it is, out
+  // of every net, as a ball held against an obstacle does once the match has stopped its timers.
+  Ball& held = human(w).CreateBall({3, -1, 0}, {0, 1, 0});
+  held.deathTimer = 0;
+  arena(w).MoveCentralBar(netY(ia(w)) + 0.05f - bar(w).position().y);  // a win short of the AI's end
+  ASSERT_FALSE(w.game().gameOn);
+  ASSERT_FALSE(w.game().gameFinished);
+  w.world().stepSeconds(GameManager::kLongestWinWait - 0.5);
+  EXPECT_FALSE(w.menu().winMenu->activeSelf()) << "still waiting for the ball";
+  EXPECT_EQ(human(w).activeBalls, 1);
+  w.world().stepSeconds(1);
+  EXPECT_TRUE(w.menu().winMenu->activeSelf()) << "the wait for the last ball is bounded";
+  EXPECT_EQ(w.sdk().count("OnGameFinished"), 1);
 }
 
 TEST(MatchFlow, EachEndScreenGoesBackToAFreshMainScreenAfterAskingForAnInterstitial) {

@@ -76,9 +76,16 @@ TEST(PersistedState, ChangeEloAddsAndStores) {
   EXPECT_EQ(w.store().getInt("Elo", 0), before - 15);
 }
 
+// The price table below is the one of a base price of 100 (the shipped price is a balance value
+// and moves with the tuning); the upgrade offer is refreshed for it.
+void priceBallAt100(GameWorld& w) {
+  w.game().prefScript->priceBall = 100;
+  w.menu().UpdateBallUpgrade();
+}
+
 TEST(Economy, BallPricesFollowTheSinglePrecisionTable) {
   GameWorld w;
-  ASSERT_EQ(w.pref().priceBall, 100);
+  priceBallAt100(w);
   const int expected[] = {100, 282, 519, 800, 1118, 1469, 1852, 2262};
   for (int level = 0; level < 8; ++level) {
     w.game().ballLevel = level;
@@ -88,6 +95,7 @@ TEST(Economy, BallPricesFollowTheSinglePrecisionTable) {
 
 TEST(Economy, BuyingABallLevelPaysRaisesAndRefreshesTheOffer) {
   GameWorld w([](engine::MemoryStore& s) { s.setInt("Monay", 400); });
+  priceBallAt100(w);
   MenuManager& menu = w.menu();
   EXPECT_EQ(menu.priceText->text(), "100");
   EXPECT_TRUE(menu.upgradeBallMoneyButton->interactable());
@@ -112,6 +120,7 @@ TEST(Economy, BuyingABallLevelPaysRaisesAndRefreshesTheOffer) {
 
 TEST(Economy, CoinsExactlyAtThePriceCanBuy) {
   GameWorld w([](engine::MemoryStore& s) { s.setInt("Monay", 100); });
+  priceBallAt100(w);
   EXPECT_TRUE(w.menu().upgradeBallMoneyButton->interactable());
   EXPECT_TRUE(w.menu().avaibleBallNumber->activeSelf());
 }
