@@ -94,6 +94,7 @@ void BalanceRunner::playCareer(const BalanceCareer& career, const std::filesyste
   o.cohort = career.cohort;
   o.dataDir = saves.string();
   o.scene = "game";  // straight into the game: the loading screen plays no part in a match
+  o.noAds = true;    // the game scene runs without the advert screens, so no offer could be earned
   GameSession session(o);
   GameManager* gm = GameManager::instance.get();
   if (!gm || !session.bot()) throw std::runtime_error("the game scene has no game manager");

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "ui/SoundManager.h"
 
 void CoinCounter::describe(engine::Fields& f) {
   f.ref("counterText", counterText);
@@ -102,7 +103,11 @@ void CoinCounter::place(Flight& f, engine::Vec2 to) {
   f.coin->node().setLocalScale({s, s, 1});
 }
 
-void CoinCounter::CoinLanded() { pop_ = 1; }
+void CoinCounter::CoinLanded() {
+  pop_ = 1;
+  if (SoundManager* sound = GameManager::instance ? GameManager::instance->soundScript.get() : nullptr)
+    sound->PlayCoinSound();
+}
 
 void CoinCounter::update() {
   if (!coinIcon) return;
