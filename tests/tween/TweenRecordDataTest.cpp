@@ -3,40 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/ComponentRegistry.h"
-#include "engine/data/LoadError.h"
 #include "engine/loader/EngineComponents.h"
-#include "engine/loader/SceneLoader.h"
 #include "engine/render/TextLabel3D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tween/MagicUIElement.h"
+#include "support/FixtureLoader.h"
 
 namespace {
 
 using Cat = MagicUIElement::Categorie;
 
-class TweenRecordData : public testing::Test {
+class TweenRecordData : public testing::Test, public support::FixtureLoader {
  protected:
   TweenRecordData() {
     engine::registerEngineComponents(types);
     types.registerType<MagicUIElement>("MagicUIElement");
   }
-  std::string loadError(const std::string& file) {
-    engine::Scene scene;
-    try {
-      loader.loadScene(scene, file);
-    } catch (const engine::LoadError& e) {
-      return e.what();
-    }
-    return "(loaded without error)";
-  }
-
-  engine::ComponentRegistry types;
-  engine::AssetRegistry assets;
-  engine::SceneLoader loader{types, assets, std::string(TUGSHOT_SOURCE_DIR) + "/tests/fixtures/data"};
 };
 
 }  // namespace

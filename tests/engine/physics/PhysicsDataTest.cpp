@@ -2,10 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/ComponentRegistry.h"
-#include "engine/data/LoadError.h"
-#include "engine/loader/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/BoxCollider3D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -14,29 +10,16 @@
 #include "engine/physics/PlaneCollider3D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "support/FixtureLoader.h"
 #include "support/PhysicsBuilders.h"
 
 using namespace physics_test;
 
 namespace {
 
-class PhysicsDataTest : public testing::Test {
+class PhysicsDataTest : public testing::Test, public support::FixtureLoader {
  protected:
   PhysicsDataTest() { engine::registerPhysicsComponents(types); }
-
-  std::string loadError(const char* file) {
-    engine::Scene scene;
-    try {
-      loader.loadScene(scene, file);
-    } catch (const engine::LoadError& e) {
-      return e.what();
-    }
-    return "(loaded without error)";
-  }
-
-  engine::ComponentRegistry types;
-  engine::AssetRegistry assets;
-  engine::SceneLoader loader{types, assets, std::string(TUGSHOT_SOURCE_DIR) + "/tests/fixtures/data"};
 };
 
 }  // namespace
