@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/DataFile.h"
 #include "engine/data/TextTable.h"
+#include "engine/data/TypeScale.h"
 #include "engine/data/LoadError.h"
 #include "engine/loader/EngineComponents.h"
 #include "engine/loader/SceneManager.h"
@@ -98,6 +99,7 @@ GameContent::GameContent(const std::filesystem::path& dataRoot, const std::files
   engine::MaterialLibrary::load(dataRoot / "materials.json", assets_);
   engine::GradientLibrary::load(dataRoot / "gradients.json", assets_);
   engine::TextTable::shared().load(dataRoot / "texts");
+  engine::TypeScale::shared().load(dataRoot / "typeScale.json");
   assets_.add("countryFlags", FlagCatalog::load(flagFolder, countryNames));
   loader_ = std::make_unique<engine::SceneLoader>(types_, assets_, dataRoot);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
+#include "engine/data/TextTable.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -57,6 +58,7 @@ void MatchJuice::describe(engine::Fields& f) {
   f.field("gatePunch", gatePunch);
   f.field("gatePunchSeconds", gatePunchSeconds);
   f.field("gatePunchGap", gatePunchGap);
+  f.field("floatStart", floatStart);
   f.field("floatRise", floatRise);
   f.field("floatSeconds", floatSeconds);
   f.field("floatMergeSeconds", floatMergeSeconds);
@@ -147,7 +149,7 @@ void MatchJuice::startRising(Multiplicator& gate, int added) {
   pick->age = 0;
   pick->count = added;
   const engine::Vec3 at = gate.node().position();
-  pick->baseY = at.y + 0.25f;
+  pick->baseY = at.y + floatStart;
   engine::Node& node = pick->label->node();
   node.setActive(true);
   node.setPosition({at.x, pick->baseY, at.z - 0.2f});
@@ -173,7 +175,7 @@ void MatchJuice::BarPushed(float value) {
 
 void MatchJuice::MatchStarting(int level) {
   if (!levelBanner) return;
-  if (levelBannerText) levelBannerText->setText("关卡 " + std::to_string(level));
+  if (levelBannerText) levelBannerText->setText(engine::TextTable::shared().format("level", {std::to_string(level)}));
   levelBanner->node().setActive(true);
   bannerAge_ = 0;
   updateBanner(0);

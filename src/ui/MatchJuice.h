@@ -44,8 +44,10 @@ class MatchJuice : public engine::Component {
   float gatePunch = 1.3f;
   float gatePunchSeconds = 0.22f;
   float gatePunchGap = 0.12f;
-  // Rising labels: how high they rise (world units), for how long, and how long a gate's label
-  // keeps adding its later crossings instead of a new label starting.
+  // Rising labels: where they start above the gate's centre (clear of the gate's own value
+  // label, even at the pop's largest), how high they rise (world units), for how long, and how
+  // long a gate's label keeps adding its later crossings instead of a new label starting.
+  float floatStart = 0.75f;
   float floatRise = 1.4f;
   float floatSeconds = 0.8f;
   float floatMergeSeconds = 0.35f;

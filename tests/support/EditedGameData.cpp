@@ -18,7 +18,7 @@ namespace support {
 EditedGameData::EditedGameData(const std::function<void(json&)>& edit, const std::string& rawScene) {
   fs::create_directories(dir_ / "scenes");
   const fs::path shipped = dataRoot();
-  for (const char* name : {"materials.json", "gradients.json", "sprites", "templates", "texts", "sdk.json",
+  for (const char* name : {"materials.json", "gradients.json", "sprites", "templates", "texts", "typeScale.json", "sdk.json",
                            "scenes/boot.json", "scenes/tween-demo.json", "scenes/foreground.json"})
     if (fs::exists(shipped / name)) fs::create_symlink(shipped / name, dir_ / name);
   std::ofstream out(dir_ / GameContent::kGameScene);

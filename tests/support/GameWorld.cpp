@@ -6,6 +6,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameContent.h"
 #include "game/GameManager.h"
@@ -83,8 +84,12 @@ engine::Vec2 GameWorld::centreOf(engine::Node& n) {
   if (!rect) return {0, 0};
   engine::Vec2 sum{0, 0};
   for (engine::Vec2 corner : rect->canvasCorners()) sum += corner;
-  // The test screen is the reference resolution, so canvas units are pixels.
-  return sum / 4.0f;
+  // Canvas units to pixels: the canvas scales to the screen (1 at the reference resolution).
+  const engine::Node* root = &n;
+  while (root->parent() && root->parent()->getComponent<engine::RectTransform>()) root = root->parent();
+  const auto* canvas = root->getComponent<engine::Canvas>();
+  const float scale = canvas ? canvas->scaleFor(world_.screenWidth(), world_.screenHeight()) : 1.0f;
+  return sum / 4.0f * scale;
 }
 
 DebugKeysOn::DebugKeysOn() { GameManager::debugKeys = true; }

@@ -59,7 +59,7 @@ class GameWorld {
  private:
   GameWorld(const StoreSetup& prepareStore, const SdkSetup& prepareSdk, std::uint64_t seed,
             std::shared_ptr<monetisation::LocalPublisherSdk> localSdk);
-  static engine::Vec2 centreOf(engine::Node& node);
+  engine::Vec2 centreOf(engine::Node& node);
 
   // Declared before the world, so the scene goes first and the content it came from after.
   std::shared_ptr<engine::MemoryStore> store_;

@@ -12,6 +12,7 @@
 #include "arena/Multiplicator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/data/TextTable.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -113,6 +114,15 @@ TEST(MatchJuice, RisingLabelsAddUpAGatesCrossingsAndStayWithinTheirPool) {
   for (const auto& child : w.node("/MatchJuice/FloatingTexts").children())
     if (child->activeSelf()) found = found || child->getComponent<engine::TextLabel3D>()->text() == "+5";
   EXPECT_TRUE(found);
+  // It starts clear of the gate's own value label, even at its pop's largest, so the gate's
+  // number stays readable while the "+N" rises.
+  const engine::Node& value = *gates[0]->node().find("Skin")->find("Value");
+  const float valueTop = value.position().y + value.getComponent<engine::TextLabel3D>()->fontSize() * 0.5f;
+  for (const auto& child : w.node("/MatchJuice/FloatingTexts").children())
+    if (child->activeSelf()) {
+      const float half = child->getComponent<engine::TextLabel3D>()->fontSize() * child->localScale().y * 0.5f;
+      EXPECT_GE(child->position().y - half, valueTop) << "the \"+N\" covers its gate's value";
+    }
 
   // A storm of crossings over every gate: never more labels than the pool holds.
   const int pool = static_cast<int>(w.node("/MatchJuice/FloatingTexts").childCount());
@@ -159,6 +169,10 @@ TEST(MatchJuice, TheLevelBannerSweepsAcrossWithoutHoldingTheMatchStart) {
   EXPECT_TRUE(w.game().gameOn) << "the match starts in the frame of the tap, as always";
   ASSERT_TRUE(j.levelBanner->node().activeInHierarchy());
   EXPECT_EQ(j.levelBannerText->text(), "关卡 4");
+  engine::TextTable::shared().setLanguage("en");
+  j.MatchStarting(4);
+  EXPECT_EQ(j.levelBannerText->text(), "Level 4") << "the banner speaks the player's language";
+  engine::TextTable::shared().setLanguage("zh");
   const float enter = j.levelBanner->anchoredPosition().x;
   w.world().stepSeconds(j.bannerSeconds * 0.5);
   EXPECT_LT(enter, -100) << "it comes in from the left";

@@ -11,15 +11,19 @@
 #include "engine/core/MemoryStore.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/loader/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameContent.h"
 #include "game/GameManager.h"
+#include "monetisation/LocalPublisherSdk.h"
 #include "shooters/Player.h"
 #include "support/GamePicture.h"
 #include "support/GameWorld.h"
 #include "ui/MenuManager.h"
 #include "ui/CameraManager.h"
+#include "ui/LanguageToggle.h"
 
 namespace {
 
@@ -177,6 +181,118 @@ TEST(ScreenPictures, EveryScreenFillsThePictureAtEveryAspectRatio) {
       expectNoBars(picture, s.width, s.height);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+monetisation::LocalSdkSettings tourSdk() {
+  monetisation::LocalSdkSettings s;
+  s.rewardedLoadSeconds = 1;
+  s.rewardedFillRate = 1;
+  s.interstitialConditions = {-1, -1, -1, -1};
+  s.gdprApplicable = true;
+  s.cohort = "03";  // the cohort with the flag list
+  return s;
+}
+
+// Every screen a player meets, in each language, at each screen shape: consent, main (with the
+// shop), settings, flag list, the match with its hint, the last-chance offer, pause, a video
+// advert of our own, lose, win, and the loading screen. Each reaches every edge of the picture.
+// TUGSHOT_PICTURES=DIR keeps them as DIR/<screen>-<shape>-<language>.png.
+TEST(ScreenPictures, EveryScreenInEveryLanguageAtEveryAspectRatio) {
+  const struct {
+    const char* name;
+    int width, height;
+  } screens[] = {{"9x16", 540, 960}, {"19.5x9", 540, 1170}, {"3x4", 720, 960}, {"16x9", 1280, 720}};
+  for (const char* language : {"zh", "en"})
+    for (const auto& s : screens) {
+      SCOPED_TRACE(std::string(language) + " " + s.name);
+      const std::string suffix = std::string("-") + s.name + "-" + language;
+      auto w = GameWorld::withLocalSdk(tourSdk(), [&](engine::MemoryStore& store) {
+        store.setString(LanguageToggle::kKey, language);
+        store.setInt("Level", 3);
+      });
+      w->world().setScreenSize(s.width, s.height);
+      support::GamePicture picture(*w, s.width, s.height);
+      const auto take = [&](const std::string& screen) {
+        picture.take(screen + suffix);
+        expectNoBars(picture, s.width, s.height);
+      };
+      w->world().stepFrames(1);
+      take("consent");
+      w->tapForeground("/Foreground/ConsentBanner/Sheet/Accept");
+      w->world().stepSeconds(CameraManager::kMoveSeconds + 1.5);
+      take("main");
+
+      w->tapNode("/Canvas/MainMenu/SettingButton");
+      w->world().stepSeconds(0.8);
+      take("settings");
+      w->tapNode("/Canvas/SettingMenu/Panel/CloseSetting");
+      w->world().stepSeconds(0.6);
+
+      w->tapNode("/Canvas/MainMenu/NamePicker/FlagButton");
+      w->world().stepSeconds(0.6);
+      take("flag-list");
+      w->tapNode("/Canvas/MainMenu/NamePicker/FlagScroll/Viewport/Content/FlagRow");
+      w->world().stepSeconds(0.6);
+
+      GameManager& gm = w->game();
+      w->world().tap({s.width * 0.5f, s.height * 0.55f});
+      for (int i = 0; i < 600 && !gm.gameOn; ++i) w->world().stepFrames(1);  // through matchmaking
+      ASSERT_TRUE(gm.gameOn);
+      w->world().stepSeconds(CameraManager::kMoveSeconds + 0.6);
+      take("match");
+      w->world().pressKey("escape");
+      w->world().stepSeconds(0.5);
+      take("pause");
+      w->world().pressKey("escape");
+      w->world().stepSeconds(0.3);
+
+      LevelManager& arena = *gm.levelManager;
+      arena.iaScript->FreezeState(true);
+      gm.packRV = true;
+      arena.centralBar->node().setPosition({0, arena.playerScript->filet->position().y + 0.6f, 0});
+      w->world().stepSeconds(1.2);
+      take("last-chance");
+
+      arena.playerScript->FreezeState(true);
+      arena.MoveCentralBar(-100);
+      w->world().stepSeconds(2.5);
+      ASSERT_FALSE(gm.gameOn);
+      take("lose");
+      w->tapNode("/Canvas/LoseMenu/RestartButton");
+      w->world().stepSeconds(6);
+      if (w->foregroundNode("/Foreground/Advert").activeInHierarchy()) {  // the cohort's interstitial
+        take("interstitial");
+        w->tapForeground("/Foreground/Advert/Close");
+        w->world().stepSeconds(1);
+      }
+
+      w->world().tap({s.width * 0.5f, s.height * 0.55f});
+      for (int i = 0; i < 600 && !gm.gameOn; ++i) w->world().stepFrames(1);
+      ASSERT_TRUE(gm.gameOn);
+      w->world().stepSeconds(0.6);
+      arena.MoveCentralBar(100);
+      arena.MoveCentralBar(1);
+      w->world().stepSeconds(1.6);
+      take("win");
+      w->menu().OpenMainMenu();
+      w->world().stepSeconds(1.5);
+      w->tapNode("/Canvas/MainMenu/UpgradePanel/UpgradeAd");
+      w->world().stepSeconds(3);
+      take("advert");
+      w.reset();
+
+      GameWorld boot([&](engine::MemoryStore& store) { store.setString(LanguageToggle::kKey, language); });
+      boot.world().setScreenSize(s.width, s.height);
+      support::GamePicture bootPicture(boot, s.width, s.height);
+      boot.scene().system<engine::SceneManager>().loadSceneNow(GameContent::kBootIndex);
+      boot.world().stepSeconds(0.5);
+      bootPicture.take("loading" + suffix);
+      expectNoBars(bootPicture, s.width, s.height);
+    }
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ class Painter {
   }
   // Width and height in pixels that drawText would take for one line.
   virtual Vec2 measureText(std::string_view utf8, float pixelSize) = 0;
+  // The same for drawStyledText: in the style's face, with the outline around the letters.
+  virtual Vec2 measureStyledText(std::string_view utf8, float pixelSize, const TextStyle& style) {
+    return measureText(utf8, pixelSize) + Vec2(2 * style.outline, 2 * style.outline);
+  }
   // Clipping for scroll views; nested clips intersect.
   virtual void pushClip(Rect clip) = 0;
   virtual void popClip() = 0;

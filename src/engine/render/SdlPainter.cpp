@@ -225,6 +225,13 @@ Vec2 SdlPainter::measureText(std::string_view utf8, float pixelSize) {
   return text_.measure(utf8, rasterSize) * (pixelSize / static_cast<float>(rasterSize));
 }
 
+Vec2 SdlPainter::measureStyledText(std::string_view utf8, float pixelSize, const TextStyle& style) {
+  if (pixelSize <= 0.5f) return {0, 0};
+  const int rasterSize = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kLargestRasterSize);
+  return text_.measure(utf8, rasterSize, style.display) * (pixelSize / static_cast<float>(rasterSize)) +
+         Vec2(2 * style.outline, 2 * style.outline);
+}
+
 void SdlPainter::pushClip(Rect clip) {
   if (!clips_.empty()) {
     const Rect& o = clips_.back();

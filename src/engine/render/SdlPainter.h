@@ -47,6 +47,7 @@ class SdlPainter : public Painter {
   void drawStyledText(std::string_view utf8, float pixelSize, Color color, Rect box, TextAlign align,
                       const TextStyle& style) override;
   Vec2 measureText(std::string_view utf8, float pixelSize) override;
+  Vec2 measureStyledText(std::string_view utf8, float pixelSize, const TextStyle& style) override;
   void pushClip(Rect clip) override;
   void popClip() override;
 

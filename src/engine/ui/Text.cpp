@@ -4,6 +4,7 @@
 
 #include "engine/data/Fields.h"
 #include "engine/data/TextTable.h"
+#include "engine/data/TypeScale.h"
 #include "engine/render/TextAlignChoice.h"
 #include "engine/ui/RectTransform.h"
 
@@ -33,12 +34,21 @@ void Text::draw(Painter& painter, const glm::mat3& toScreen, Rect rect) {
   if (c.a <= 0 || (text_.empty() && !caretVisible_)) return;
   const Rect box = RectTransform::bounds(toScreen, rect);
   const float scale = glm::length(Vec2(toScreen[1]));
-  const float pixelSize = fontSize_ * scale;
+  float pixelSize = fontSize_ * scale;
   if (pixelSize <= 0) return;
   if (!text_.empty()) {
     TextStyle style = style_;
     style.outline *= scale;
     style.shadowOffset *= scale;
+    if (shrinkToFit_ && box.w > 0) {
+      const float width = painter.measureStyledText(text_, pixelSize, style).x;
+      if (width > box.w) {
+        const float k = box.w / width;
+        pixelSize *= k;
+        style.outline *= k;
+        style.shadowOffset *= k;
+      }
+    }
     painter.drawStyledText(text_, pixelSize, c, box, alignment_, style);
   }
   if (!caretVisible_) return;
@@ -61,7 +71,11 @@ void Text::describe(Fields& f) {
   f.field("text", text_);
   f.field("textKey", key_);
   f.check("textKey", key_.empty() || TextTable::shared().has(key_), "no text of that key in the text tables");
-  f.field("fontSize", fontSize_);
+  f.field("textSize", type_);
+  const TypeScale& scale = TypeScale::shared();
+  if (f.mode() == Fields::Mode::Read && scale.has(type_)) fontSize_ = scale.size(type_);
+  f.check("textSize", type_.empty() || scale.has(type_), "expected a text size of the type scale: one of " + scale.names());
+  f.field("shrinkToFit", shrinkToFit_);
   f.field("display", style_.display);
   f.field("outline", style_.outline);
   f.field("outlineColor", style_.outlineColor);
@@ -69,7 +83,6 @@ void Text::describe(Fields& f) {
   f.field("shadowColor", style_.shadowColor);
   f.check("outline", style_.outline >= 0 && style_.outline <= 40, "must be from 0 to 40 reference units");
   textAlignChoice(f, "alignment", alignment_);
-  f.check("fontSize", fontSize_ > 0, "must be greater than 0");
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // A label given a text key shows that key's text in the current language (TextTable), and
 // follows the language when it changes; setting a text outright drops the key. Titles and big
 // numbers are set in the display face, with an outline and a drop shadow (reference units).
+// In data a label names its size from the type scale ("textSize": "button"); code may set any size.
 #include <cstdint>
 #include <string>
 
@@ -27,7 +28,12 @@ class Text : public UIGraphic {
   const std::string& textKey() const { return key_; }
   void setTextKey(std::string key);
   float fontSize() const { return fontSize_; }
-  void setFontSize(float size) { fontSize_ = size; }
+  void setFontSize(float size) {
+    fontSize_ = size;
+    type_.clear();
+  }
+  // The type scale's name of the size ("caption", "title"...); empty when code set the size.
+  const std::string& textSize() const { return type_; }
   TextAlign alignment() const { return alignment_; }
   void setAlignment(TextAlign align) { alignment_ = align; }
   // A text cursor drawn after the last character (input fields use it).
@@ -35,6 +41,10 @@ class Text : public UIGraphic {
   const TextStyle& style() const { return style_; }
   void setStyle(const TextStyle& style) { style_ = style; }
   void setCaretVisible(bool visible) { caretVisible_ = visible; }
+  // A label that shows what code or the player gives it (names, counters) draws a text too wide
+  // for its box smaller, so it never spills out; fixed texts are written to fit instead.
+  bool shrinkToFit() const { return shrinkToFit_; }
+  void setShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
 
   void describe(Fields& f) override;
   void draw(Painter& painter, const glm::mat3& toScreen, Rect rect) override;
@@ -47,8 +57,10 @@ class Text : public UIGraphic {
   mutable std::string text_;
   mutable std::uint64_t seenVersion_ = 0;
   float fontSize_ = 40;
+  std::string type_;  // the type scale's name, or empty
   TextAlign alignment_ = TextAlign::Center;
   bool caretVisible_ = false;
+  bool shrinkToFit_ = false;
   TextStyle style_;  // widths and offsets in reference units
 };
 

@@ -16,6 +16,7 @@
 #include "engine/data/AssetRegistry.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/LoadError.h"
+#include "engine/data/TypeScale.h"
 #include "engine/loader/EngineComponents.h"
 #include "engine/loader/SceneLoader.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -68,6 +69,7 @@ class EngineComponentsDataTest : public testing::Test {
     engine::GradientLibrary::load(kRoot + "gradients.json", assets);
     assets.add("flag", flag);
     assets.add("hit", hit);
+    engine::TypeScale::shared().add(nlohmann::json::parse(R"({"sizes": {"body": 40, "title": 64}})"), "sizes.json");
   }
 
   std::string loadError(const std::string& file) {
@@ -263,6 +265,7 @@ TEST_F(EngineComponentsDataTest, BadDesignerValuesFailWithOneClearLine) {
        "component, not both"},
       {"volume", "/Speaker: AudioSource.volume: must be between 0 and 1"},
       {"character_limit", "/Canvas/Name: InputField.characterLimit: must be >= 0 (0: no limit)"},
+      {"text_size", "/Canvas/T: Text.textSize: expected a text size of the type scale: one of body, title"},
   };
   for (const auto& [name, message] : cases) {
     const std::string file = std::string("broken/") + name + ".json";
