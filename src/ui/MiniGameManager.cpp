@@ -123,6 +123,8 @@ void MiniGameManager::GameButtonClicked() {
   KelpraManager::RewardedVideo(RewardedType::MultiplyGain);
   afterMiniGameButtonParent->setActive(true);
   miniGameButtonParent->setActive(false);
+  // Once the gain is multiplied, "no thanks" has nothing left to decline.
+  continueButton->node().parent()->setActive(false);
   gamePlayed = true;
 }
 

@@ -152,6 +152,15 @@ TEST(MiniGame, TheContinueButtonShowsAfterThreeSecondsOfVisibleWinScreenUnlessTh
   w.world().stepSeconds(5);
   EXPECT_FALSE(continueShown(w)) << "pressed at 1 s: never shown on this screen";
   EXPECT_EQ(mini(w).needle(), stopped) << "the needle stays where it was stopped";
+
+  // Pressed after the decline showed: the decline goes, as there is nothing left to decline.
+  w.sdk().holdCompletions = false;
+  w.tapNode("/Canvas/WinMenu/MiniGameV1/AfterParent/AfterButton");
+  winMatch(w);
+  w.world().stepSeconds(3.5);
+  ASSERT_TRUE(continueShown(w));
+  w.tapNode("/Canvas/WinMenu/MiniGameV1/MiniGameButtonParent/MiniGameButton");
+  EXPECT_FALSE(continueShown(w));
 }
 
 TEST(MiniGame, WithoutAVideoOnlyTheExitShowsAndTheGainStaysAsWon) {
