@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
     level.centralBar->node().setPosition({0, 0, 0});
     game.gameOn = true;
     unsigned long long before = allocations;
+    // A volley a second on each side, which first takes away the last one's long trails.
+    if (f % 60 == 0) {
+      human.ClearTrails();
+      ia.ClearTrails();
+    }
     const int made = topUp(human, perSide, random) + topUp(ia, perSide, random);
     if (counting) {
       spawnAllocs += allocations - before;

@@ -62,7 +62,13 @@ Result measure(int perSide, int repetitions) {
   Player& human = *level.playerScript;
   Player& ia = *level.iaScript;
   engine::Random random(7);
+  int frame = 0;
   const auto keepBusy = [&] {
+    // A volley a second on each side, which first takes away the last one's long trails.
+    if (frame++ % 60 == 0) {
+      human.ClearTrails();
+      ia.ClearTrails();
+    }
     topUp(human, perSide, random);
     topUp(ia, perSide, random);
     level.centralBar->node().setPosition({0, 0, 0});  // the match never ends
@@ -86,10 +92,11 @@ Result measure(int perSide, int repetitions) {
       const auto t0 = Clock::now();
       scene->runFrame(step);
       gameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-      // Where the game placed the balls still there after this step.
+      // Where the game placed the balls still there after this step (an ended one is kept for
+      // reuse, so its reference still reads).
       std::vector<Ball*> after;
       for (const engine::Ref<Ball>& b : refs)
-        if (b) after.push_back(b.get());
+        if (b && !b->ended) after.push_back(b.get());
       Box2dMirror::recordPoses(after, framePoses[f]);
     }
     double rawSeconds = 0;

@@ -43,6 +43,13 @@ float signedAngleAboutZ(engine::Vec3 from, engine::Vec3 to) {
   return std::atan2(cross, dot) * engine::kRadToDeg;
 }
 
+bool SameKeys(const engine::Gradient& a, const engine::Gradient& b) {
+  return std::equal(a.keys().begin(), a.keys().end(), b.keys().begin(), b.keys().end(),
+                    [](const engine::Gradient::Key& x, const engine::Gradient::Key& y) {
+                      return x.t == y.t && x.color == y.color;
+                    });
+}
+
 }  // namespace
 
 void Player::describe(engine::Fields& f) {
@@ -157,13 +164,14 @@ void Player::FreezeState(bool state) {
 }
 
 Ball& Player::CreateBall(engine::Vec3 pos, engine::Vec3 dir) {
-  engine::Node* made = GameManager::instance->prefScript->ballPrefab.instantiate(*ballContainer);
-  Ball* ball = made->getComponent<Ball>();
+  Ball* ball = &ballPool.Take(GameManager::instance->prefScript->ballPrefab, *ballContainer);
   if (playerMaterial) {
     if (ball->skin) ball->skin->material() = *playerMaterial;
     if (ball->skinned) ball->skinned->material() = *playerMaterial;
   }
-  if (trailColor && ball->trail) ball->trail->setColorGradient(*trailColor);
+  // A kept ball already wears this shooter's trail colours.
+  if (trailColor && ball->trail && !SameKeys(ball->trail->colorGradient(), *trailColor))
+    ball->trail->setColorGradient(*trailColor);
   ball->parentScript = this;
   ball->Initialisation(pos, dir);
   activeBalls += 1;
@@ -183,7 +191,7 @@ void Player::UpdateBallNumber() {
 void Player::BallReturned(Ball& target) {
   if (target.ended) return;
   target.ended = true;
-  scene().destroy(target.node());
+  ballPool.Keep(target, node());
   ballRecolted += target.power;
   activeBalls -= 1;
   if (SoundManager* sound = GameManager::instance->soundScript.get(); sound && !isIA) sound->PlayCollectSound();
@@ -199,7 +207,7 @@ void Player::BallDestroyed(Ball& target) {
     target.trailLong->node().setParent(trailContainer.get());
     target.trailLong->setEmitting(false);
   }
-  scene().destroy(target.node());
+  ballPool.Keep(target, node());
   activeBalls -= 1;
   CheckIfAllBallReturned();
   UpdateBallNumber();
@@ -315,12 +323,19 @@ float Player::ContinuousRate() const {
   return game.prefScript->baseRateFire + game.prefScript->rateFirePerLevel * static_cast<float>(bonus);
 }
 
+void Player::ClearTrails() {
+  if (!trailContainer) return;
+  // Back into their kept balls, or gone at the end of the frame.
+  for (int i = trailContainer->childCount() - 1; i >= 0; --i) {
+    engine::Node& trailNode = *trailContainer->child(i);
+    if (!ballPool.TakeBack(trailNode)) scene().destroy(trailNode);
+  }
+}
+
 engine::Sequence Player::LaunchBalls() {
   canShoot = false;
   allBallReturned = false;
-  if (trailContainer) {
-    for (const auto& trailNode : trailContainer->children()) scene().destroy(*trailNode);
-  }
+  ClearTrails();
   UpdateBallNumber();
   const int simultaneousBalls = 1;
   while (true) {

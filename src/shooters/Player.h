@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/data/TemplateRef.h"
+#include "shooters/BallPool.h"
 
 namespace engine {
 class Camera;
@@ -71,6 +72,8 @@ class Player : public engine::Component {
   float timeToAim = 0.6f;
   float freezeTimer = 0;
   engine::Vec3 lastRotation{0, 0, 0};
+  // Ended balls, kept for the next ones.
+  BallPool ballPool;
 
   void describe(engine::Fields& f) override;
   void update() override;
@@ -87,6 +90,8 @@ class Player : public engine::Component {
   void BallReturned(Ball& target);
   void BallDestroyed(Ball& target);
   void CheckIfAllBallReturned();
+  // Takes away the long trails the last volley's balls left (each volley does, first).
+  void ClearTrails();
   int GetIABalls() const;
 
   // Timed sequences: a volley, continuous fire, the AI's opening delay.

@@ -24,6 +24,12 @@ using shooters_test::ShooterRig;
 
 constexpr float kStep = 1.0f / 60.0f;
 
+// A ball still in play: in its shooter's container. An ended one leaves it at the end of the
+// frame, kept aside for reuse.
+bool inPlay(const engine::Ref<Ball>& ball, const Player& owner) {
+  return ball && ball->node().isDescendantOf(*owner.ballContainer);
+}
+
 // Distance the ball covers in the next frame (one physics step).
 float stepDistance(ShooterRig& rig, Ball& ball) {
   const Vec2 before = ball.rigid->position();
@@ -65,7 +71,7 @@ TEST(BallTest, FlightEndsAfterSixSecondsAndTheBallGlidesHomeIntoTheNet) {
   EXPECT_LT(towardHome.y, 0) << "it glides back down to the spawn point";
   EXPECT_LT(towardHome.x, 0);
   rig.world().stepSeconds(0.4);
-  EXPECT_FALSE(alive) << "collected by the net at the spawn point";
+  EXPECT_FALSE(inPlay(alive, *rig.human)) << "collected by the net at the spawn point";
   EXPECT_EQ(rig.human->activeBalls, 0);
   // The side had no other ball: the collected one joins the refilled volley.
   EXPECT_EQ(rig.human->ballNumber, rig.pref->baseBalls + 1);
@@ -92,9 +98,9 @@ TEST(BallTest, NetCollectsOnlyAfterTheSecurityTime) {
   ball.speed = 0;
   const engine::Ref<Ball> alive(&ball);
   rig.world().stepSeconds(rig.pref->securityTime - 0.05);
-  EXPECT_TRUE(alive);
+  EXPECT_TRUE(inPlay(alive, *rig.human));
   rig.world().stepSeconds(0.1);
-  EXPECT_FALSE(alive);
+  EXPECT_FALSE(inPlay(alive, *rig.human));
   EXPECT_EQ(rig.human->ballNumber, rig.pref->baseBalls + 1);
 }
 
@@ -170,7 +176,7 @@ TEST_P(BallBarTest, PushesTheBarAwayFromItsOwnerAndEnds) {
   }
   const float barStart = rig.bar->position().y;
   rig.world().stepSeconds(0.3);
-  EXPECT_FALSE(alive);
+  EXPECT_FALSE(inPlay(alive, owner));
   EXPECT_NEAR(rig.bar->position().y - barStart, c.expectedPush * owner.pushPower, 1e-5);
   EXPECT_EQ(owner.activeBalls, 0);
   EXPECT_EQ(owner.ballRecolted, 0);

@@ -83,6 +83,17 @@ int Node::siblingIndex() const {
   return -1;
 }
 
+void Node::setSiblingIndex(int index) {
+  const int from = siblingIndex();
+  if (!parent_ || from < 0) return;
+  auto& s = parent_->children_;
+  const int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+  if (to < from)
+    std::rotate(s.begin() + to, s.begin() + from, s.begin() + from + 1);
+  else if (to > from)
+    std::rotate(s.begin() + from, s.begin() + from + 1, s.begin() + to + 1);
+}
+
 void Node::setParent(Node* parent, bool keepWorld) {
   if (!parent) parent = &scene_->root();
   if (parent == parent_ || parent == this || parent->isDescendantOf(*this)) return;
@@ -142,18 +153,23 @@ bool Node::isDescendantOf(const Node& ancestor) const {
 
 void Node::markSubtreeDirty() {
   worldDirty_ = true;
+  matrixDirty_ = true;
   for (const auto& c : children_)
-    if (!c->worldDirty_) c->markSubtreeDirty();
+    if (!c->worldDirty_ || !c->matrixDirty_) c->markSubtreeDirty();
 }
 
+// The same arithmetic as composing from the root on every call, so the values are identical.
 void Node::updateWorld() const {
-  // The same arithmetic as composing from the root on every call, so the values are identical.
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
-  world_.matrix = parent_ ? parent_->localToWorld() * local : local;
   world_.pose = (parent_ ? parent_->worldPose() : WorldPose{}).compose(localPosition_, localRotation_, localScale_);
   world_.position = parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
   worldDirty_ = false;
+}
+
+void Node::updateMatrix() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  world_.matrix = parent_ ? parent_->localToWorld() * local : local;
+  matrixDirty_ = false;
   inverseDirty_ = true;
 }
 

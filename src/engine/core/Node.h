@@ -41,6 +41,8 @@ class Node : public Object {
   int childCount() const { return static_cast<int>(children_.size()); }
   Node* child(int index) const { return children_.at(index).get(); }
   int siblingIndex() const;
+  // Moves this node to `index` among its siblings (clamped to their range).
+  void setSiblingIndex(int index);
   // Moves this node under `parent` (the scene root when null), keeping its world transform
   // unless `keepWorld` is false.
   void setParent(Node* parent, bool keepWorld = true);
@@ -80,8 +82,10 @@ class Node : public Object {
   }
 
   // World transform. Kept until this node's or an ancestor's local transform or parent changes.
+  // The matrix is built only when asked for: most nodes (balls, trails, effects) only need
+  // their pose and position, and a leaf's matrix is nobody else's input.
   const Mat4& localToWorld() const {
-    if (worldDirty_) updateWorld();
+    if (matrixDirty_) updateMatrix();
     return world_.matrix;
   }
   // The same, composed as position, rotation and scale (see WorldPose).
@@ -158,12 +162,14 @@ class Node : public Object {
   void deliverEnable();
   void deliverDisable();
   // Marks the cached world transforms of this node and its subtree as stale. A stale node's
-  // descendants are all stale, so the walk stops at one already marked.
+  // descendants are all stale (for the pose and for the matrix alike), so the walk stops at one
+  // already marked for both.
   void markWorldDirty() {
-    if (!worldDirty_) markSubtreeDirty();
+    if (!worldDirty_ || !matrixDirty_) markSubtreeDirty();
   }
   void markSubtreeDirty();
   void updateWorld() const;
+  void updateMatrix() const;
 
   Scene* scene_;
   std::string name_;
@@ -185,7 +191,8 @@ class Node : public Object {
     WorldPose pose;
   };
   mutable World world_;
-  mutable bool worldDirty_ = true;
+  mutable bool worldDirty_ = true;   // pose and position
+  mutable bool matrixDirty_ = true;  // matrix (and so its inverse)
   mutable bool inverseDirty_ = true;
 };
 

@@ -69,10 +69,20 @@ struct CellAllocator {
 
 }  // namespace
 
-Object::Object()
-    : instanceId_(InstantiationScope::depth_ > 0 ? nextNegativeId-- : nextPositiveId++),
-      liveness_(std::allocate_shared<Object*>(CellAllocator<Object*>(), this)) {}
+namespace {
+int takeId(bool instantiated) { return instantiated ? nextNegativeId-- : nextPositiveId++; }
+std::shared_ptr<Object*> cellFor(Object* object) { return std::allocate_shared<Object*>(CellAllocator<Object*>(), object); }
+}  // namespace
+
+Object::Object() : instanceId_(takeId(InstantiationScope::depth_ > 0)), liveness_(cellFor(this)) {}
 
 Object::~Object() { *liveness_ = nullptr; }
+
+void Object::renewLiveness() {
+  *liveness_ = nullptr;
+  liveness_ = cellFor(this);
+}
+
+void Object::renumber() { instanceId_ = takeId(InstantiationScope::depth_ > 0); }
 
 }  // namespace engine

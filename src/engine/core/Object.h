@@ -18,6 +18,12 @@ class Object {
   // Shared with every Ref to this object; cleared when the object is destroyed.
   const std::shared_ptr<Object*>& liveness() const { return liveness_; }
 
+  // For an object kept to be used again as a new one (Scene::retire): references made so far
+  // read as none, as they would after its destruction; later ones see it again.
+  void renewLiveness();
+  // The instance number an object created now would get.
+  void renumber();
+
   // While one is open, new objects are numbered as instantiated copies.
   class InstantiationScope {
    public:

@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 #include "engine/core/Component.h"
 #include "engine/core/MemoryStore.h"
@@ -70,7 +72,10 @@ void Scene::registerComponent(Component* c) {
 }
 
 void Scene::unregisterComponent(Component* c) {
-  if (c->registryIndex_ >= 0) registry_[c->registryIndex_] = nullptr;
+  if (c->registryIndex_ >= 0) {
+    registry_[c->registryIndex_] = nullptr;
+    registryGapFrom_ = std::min(registryGapFrom_, static_cast<size_t>(c->registryIndex_));
+  }
   for (int h = 0; h < 3; ++h) leaveHook(*c, static_cast<Hook>(h));
   if (c->awaitingStart_) {
     const auto it = std::find(pendingStart_.begin(), pendingStart_.end(), c);
@@ -85,6 +90,7 @@ void Scene::leaveHook(Component& c, Hook hook) {
   const auto h = static_cast<std::size_t>(hook);
   if (c.hookIndex_[h] < 0) return;
   hooks_[h][static_cast<std::size_t>(c.hookIndex_[h])] = nullptr;
+  hookGapFrom_[h] = std::min(hookGapFrom_[h], static_cast<size_t>(c.hookIndex_[h]));
   c.hookIndex_[h] = -1;
   hooksHaveGaps_ = true;
 }
@@ -124,20 +130,24 @@ void Scene::forEachRunning(Hook hook, Call call) {
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) call(*c);
+    // isActiveAndEnabled, read in place: this runs for every component every frame.
+    if (c && c->started_ && c->enabled_ && !c->destroying_ && c->node_->activeInHierarchy_) call(*c);
   }
 }
 
 void Scene::compactHooks() {
   hooksHaveGaps_ = false;
   for (int h = 0; h < 3; ++h) {
-    size_t out = 0;
-    for (Component* c : hooks_[h]) {
+    std::vector<Component*>& list = hooks_[h];
+    size_t out = std::min(hookGapFrom_[h], list.size());
+    for (size_t i = out; i < list.size(); ++i) {
+      Component* c = list[i];
       if (!c) continue;
       c->hookIndex_[h] = static_cast<int>(out);
-      hooks_[h][out++] = c;
+      list[out++] = c;
     }
-    hooks_[h].resize(out);
+    list.resize(out);
+    hookGapFrom_[h] = std::numeric_limits<size_t>::max();
   }
 }
 
@@ -172,7 +182,55 @@ void Scene::runFrame(float realSeconds) {
 }
 
 void Scene::destroy(Node& node) {
-  if (&node != root_.get()) destroyNodes_.emplace_back(&node);
+  if (&node != root_.get()) destroyNodes_.push_back({&node, nullptr});
+}
+
+void Scene::retire(Node& node, Node& shelf) {
+  if (&node != root_.get()) destroyNodes_.push_back({&node, &shelf});
+}
+
+void Scene::retireImmediate(Node& node, Node& shelf) {
+  if (&node == root_.get() || node.destroying_) return;
+  if (shelf.activeInHierarchy_ || &shelf == &node || shelf.isDescendantOf(node))
+    throw std::logic_error("Scene::retire: the shelf for " + node.path() + " must be an inactive node outside it");
+  node.setParent(&shelf, false);
+  forgetRetired(node);
+}
+
+void Scene::forgetRetired(Node& node) {
+  for (size_t i = 0; i < node.children_.size(); ++i) forgetRetired(*node.children_[i]);
+  for (auto& c : node.components_) {
+    if (c->awoken_) c->onDestroy();
+    c->stopAllSequences();  // an onDestroy hook may have started one
+    unregisterComponent(c.get());
+    c->awoken_ = false;
+    c->started_ = false;
+  }
+}
+
+void Scene::revive(Node& node, Node& parent) {
+  if (node.activeInHierarchy_ || node.destroying_)
+    throw std::logic_error("Scene::revive: " + node.path() + " is not a retired node");
+  const bool active = node.activeSelf_;
+  node.activeSelf_ = false;  // quiet until it is back in the frame loop, as a fresh copy
+  node.setParent(&parent, false);
+  {
+    Object::InstantiationScope scope;
+    rejoinRevived(node);
+  }
+  node.setActive(active);
+}
+
+void Scene::rejoinRevived(Node& node) {
+  // The order a copy is made in: the node, its components, then its children.
+  node.renumber();
+  node.renewLiveness();
+  for (auto& c : node.components_) {
+    c->renumber();
+    c->renewLiveness();
+    registerComponent(c.get());
+  }
+  for (size_t i = 0; i < node.children_.size(); ++i) rejoinRevived(*node.children_[i]);
 }
 
 void Scene::destroy(Component& component) { destroyComponents_.emplace_back(&component); }
@@ -237,18 +295,27 @@ void Scene::flushDestroyed() {
       if (c) destroyImmediate(*c);
     flushingComponents_.clear();
     flushingNodes_.swap(destroyNodes_);
-    for (auto& n : flushingNodes_)
-      if (n && !n->destroying_) destroyImmediate(*n);
+    for (const Leaving& n : flushingNodes_) {
+      if (!n.node || n.node->destroying_) continue;
+      if (n.shelf && !n.shelf->destroying_)
+        retireImmediate(*n.node, *n.shelf);
+      else
+        destroyImmediate(*n.node);
+    }
     flushingNodes_.clear();
   }
   // Close the gaps left by destroyed components, keeping creation order.
-  size_t out = 0;
-  for (Component* c : registry_) {
-    if (!c) continue;
-    c->registryIndex_ = static_cast<int>(out);
-    registry_[out++] = c;
+  if (registryGapFrom_ < registry_.size()) {
+    size_t out = registryGapFrom_;
+    for (size_t i = out; i < registry_.size(); ++i) {
+      Component* c = registry_[i];
+      if (!c) continue;
+      c->registryIndex_ = static_cast<int>(out);
+      registry_[out++] = c;
+    }
+    registry_.resize(out);
   }
-  registry_.resize(out);
+  registryGapFrom_ = std::numeric_limits<size_t>::max();
   if (hooksHaveGaps_) compactHooks();
 }
 

@@ -44,6 +44,16 @@ class Scene {
   void destroy(Component& component);
   void destroyImmediate(Node& node);
   void destroyImmediate(Component& component);
+  // Instead of destroying a node, keeps it for reuse under `shelf`, an inactive node: the subtree
+  // goes inactive (sequences stop, onDisable) and its components get onDestroy and leave the
+  // frame loop. At the end of the current frame, in turn with the destructions, or at once.
+  void retire(Node& node, Node& shelf);
+  void retireImmediate(Node& node, Node& shelf);
+  // Brings a retired node back under `parent` as a new copy: new (instantiated) instance numbers;
+  // references made before read as none; its components join the frame loop after all others,
+  // in their order, and go through awake, onEnable and start again. Fields keep their values
+  // (references among the subtree's own objects included): resetting them is the caller's.
+  void revive(Node& node, Node& parent);
 
   // Runs one frame of `realSeconds` (clamped, then scaled by the time scale).
   void runFrame(float realSeconds);
@@ -92,6 +102,9 @@ class Scene {
   void forEachRunning(Hook hook, Call call);
   void compactHooks();
   void beginDestroy(Node& node);
+  // Takes a retired subtree's components out of the frame loop, children first.
+  void forgetRetired(Node& node);
+  void rejoinRevived(Node& node);
   void flushDestroyed();
 
   std::string name_;
@@ -107,15 +120,24 @@ class Scene {
   std::vector<Component*> registry_;
   // Per hook, the components that override it, in creation order; gaps until the end of the frame.
   std::vector<Component*> hooks_[3];
+  // Where the first gap of the registry and of each hook's list is (their size when none), so
+  // that closing them leaves the older part alone.
+  size_t registryGapFrom_ = static_cast<size_t>(-1);
+  size_t hookGapFrom_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
   bool hooksHaveGaps_ = false;
   // Components running but not yet started, in creation order; the ones before startCursor_
   // wait for the next pass of runStarts.
   std::vector<Component*> pendingStart_;
   size_t startCursor_ = 0;
   int startingIndex_ = -1;  // registry index of the component starting, -1 outside runStarts
-  std::vector<Ref<Node>> destroyNodes_;
+  // Nodes leaving at the end of the frame: destroyed, or retired when a shelf is named.
+  struct Leaving {
+    Ref<Node> node;
+    Ref<Node> shelf;
+  };
+  std::vector<Leaving> destroyNodes_;
   std::vector<Ref<Component>> destroyComponents_;
-  std::vector<Ref<Node>> flushingNodes_;
+  std::vector<Leaving> flushingNodes_;
   std::vector<Ref<Component>> flushingComponents_;
   std::vector<std::function<void()>> afterFrame_;
   bool tearingDown_ = false;

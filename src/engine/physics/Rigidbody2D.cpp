@@ -60,19 +60,24 @@ void Rigidbody2D::createBody() {
   world.bodies_.push_back(this);
 
   // Colliders below that rode on a body further up, or stood alone, move onto this one.
-  std::vector<Collider2D*> colliders;
+  std::vector<Collider2D*>& colliders = collidersBelow_;
+  colliders.clear();
   node().getComponentsInChildren(colliders);
   for (Collider2D* c : colliders)
     if (c->inWorld_ && c->rigidbody_ != this && c->findRigidbody() == this) {
       c->detach();
       c->attach();
     }
+  colliders.clear();
 }
 
 void Rigidbody2D::destroyBody() {
   PhysicsWorld& world = scene().system<PhysicsWorld>();
   b2Body* body = body_;
-  std::vector<Collider2D*> riders = riders_;
+  // Taken whole (each detach would erase itself from the list) and given back below, so the
+  // list keeps its storage.
+  std::vector<Collider2D*> riders = std::move(riders_);
+  riders_.clear();
   for (Collider2D* c : riders) c->detach();
   body_ = nullptr;
   std::erase(world.bodies_, this);
@@ -80,6 +85,8 @@ void Rigidbody2D::destroyBody() {
   // Riders that stay in the world find another body, or stand alone.
   for (Collider2D* c : riders)
     if (c->inWorld_ && c->isActiveAndEnabled() && !goingAway(c->node())) c->attach();
+  riders.clear();
+  if (riders_.empty()) riders_ = std::move(riders);
 }
 
 void Rigidbody2D::setBodyType(BodyType type) {

@@ -65,6 +65,7 @@ class Rigidbody2D : public Component {
   BodyType type_ = BodyType::Dynamic;
   b2Body* body_ = nullptr;
   std::vector<Collider2D*> riders_;
+  std::vector<Collider2D*> collidersBelow_;  // createBody's list, kept for its storage
   // The node and body poses as last seen in agreement, so either side's change is noticed.
   Vec2 nodePosition_{0, 0};
   Quat nodeRotation_{1, 0, 0, 0};

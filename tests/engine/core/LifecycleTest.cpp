@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,86 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsNode) {
   EXPECT_EQ(n->components().size(), 0u);
   EXPECT_EQ(take(), (Lines{"a.onDisable", "a.onDestroy", "b.start", "b.update", "b.lateUpdate",
                            "b.onDisable", "b.onDestroy"}));
+}
+
+TEST_F(LifecycleTest, ARetiredNodeWaitsOnItsShelfAndComesBackAsANewCopy) {
+  engine::Node* shelf = scene.createNode("shelf");
+  shelf->setActive(false);
+  engine::Node* parent = scene.createNode("parent");
+  engine::Node* child = scene.createNode("child", parent);
+  engine::Ref<Recorder> a(add(parent, "a")), b(add(child, "b"));
+  Recorder* killer = add(scene.createNode("killer"), "k");
+  scene.runFrame(kFrame);
+  take();
+
+  // Retired like a destruction: the rest of the frame first, then its hooks, children first.
+  killer->onUpdate = [&](Recorder&) {
+    if (scene.time().frameCount() == 2) scene.retire(*parent, *shelf);
+  };
+  scene.runFrame(kFrame);
+  EXPECT_EQ(parent->parent(), shelf);
+  EXPECT_TRUE(a);  // kept: references still see it while it waits
+  EXPECT_EQ(take(), (Lines{"a.fixedUpdate", "b.fixedUpdate", "k.fixedUpdate", "a.update", "b.update",
+                           "k.update", "a.lateUpdate", "b.lateUpdate", "k.lateUpdate", "a.onDisable",
+                           "b.onDisable", "b.onDestroy", "a.onDestroy"}));
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"k.fixedUpdate", "k.update", "k.lateUpdate"}));
+
+  // Back as a copy made now: new instance numbers below every earlier one, earlier references
+  // gone, its lifecycle again, and its place in the frame loop after the components made before.
+  Recorder* later = add(scene.createNode("later"), "l");
+  const int oldId = parent->instanceId();
+  engine::Ref<Recorder> kept(later);
+  engine::Node* home = scene.createNode("home");
+  take();
+  scene.revive(*parent, *home);
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(parent->parent(), home);
+  EXPECT_LT(parent->instanceId(), std::min(oldId, later->instanceId()));
+  EXPECT_LT(child->instanceId(), parent->getComponent<Recorder>()->instanceId());
+  EXPECT_EQ(take(), (Lines{"a.awake", "a.onEnable", "b.awake", "b.onEnable"}));
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"l.start", "a.start", "b.start", "k.fixedUpdate", "l.fixedUpdate", "a.fixedUpdate",
+                           "b.fixedUpdate", "k.update", "l.update", "a.update", "b.update", "k.lateUpdate",
+                           "l.lateUpdate", "a.lateUpdate", "b.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, RetiringAndRevivingRefuseWhatWouldKeepANodeRunning) {
+  engine::Node* shelf = scene.createNode("shelf");
+  engine::Node* n = scene.createNode("n");
+  add(n, "a");
+  EXPECT_THROW(scene.retireImmediate(*n, *shelf), std::logic_error);  // an active shelf
+  shelf->setActive(false);
+  EXPECT_THROW(scene.retireImmediate(*shelf, *shelf), std::logic_error);
+  EXPECT_THROW(scene.revive(*n, scene.root()), std::logic_error);  // never retired
+  scene.retireImmediate(*n, *shelf);
+  // A retired node destroyed while it waits goes like any other.
+  engine::Ref<engine::Node> ref(n);
+  scene.destroy(*shelf);
+  scene.runFrame(kFrame);
+  EXPECT_FALSE(ref);
+}
+
+TEST(NodeSiblings, SetSiblingIndexMovesOneNodeAndKeepsTheOthersInOrder) {
+  engine::Scene scene;
+  engine::Node* p = scene.createNode("p");
+  for (const char* name : {"a", "b", "c", "d"}) scene.createNode(name, p);
+  auto names = [&] {
+    std::string out;
+    for (const auto& c : p->children()) out += c->name();
+    return out;
+  };
+  p->find("a")->setSiblingIndex(2);
+  EXPECT_EQ(names(), "bcad");
+  p->find("d")->setSiblingIndex(0);
+  EXPECT_EQ(names(), "dbca");
+  p->find("b")->setSiblingIndex(99);
+  EXPECT_EQ(names(), "dcab");
+  p->find("a")->setSiblingIndex(-3);
+  EXPECT_EQ(names(), "adcb");
+  EXPECT_EQ(p->find("c")->siblingIndex(), 2);
 }
 
 TEST(InstanceIds, InstantiatedObjectsAreNumberedBelowZeroAndAllAreUnique) {
