@@ -227,10 +227,11 @@ void SdlPainter::drawStyledText(std::string_view utf8, float pixelSize, Color co
   const int row = static_cast<int>(align) / 3;     // 0 top, 1 middle, 2 bottom
   const float x = box.x + (box.w - w) * 0.5f * static_cast<float>(column);
   const float y = box.y + (box.h - h) * 0.5f * static_cast<float>(row);
-  // Unscaled text into a surface we fill ourselves lands on whole pixels, in one pass.
-  const bool direct = direct_ && scale == 1.0f;
-  const int px = static_cast<int>(std::lround(x + std::floor(viewport_.x)));
-  const int py = static_cast<int>(std::lround(y + std::floor(viewport_.y)));
+  // Into a surface we fill ourselves, each picture in one pass.
+  const bool direct = direct_ != nullptr;
+  // Unscaled text stays crisp on whole pixels; scaled text is resampled where it falls.
+  const auto snap = [scale](float v) { return scale == 1.0f ? std::round(v) : v; };
+  const float ox = std::floor(viewport_.x), oy = std::floor(viewport_.y);
   if (direct) SDL_RenderFlush(renderer_);  // what the renderer has queued goes first
   const bool framed = style.shadowColor.a > 0 || (style.outline > 0 && style.outlineColor.a > 0);
   if (!framed || color.a < 1.0f) {
@@ -239,9 +240,8 @@ void SdlPainter::drawStyledText(std::string_view utf8, float pixelSize, Color co
     for (const Layer& l : layersOf(style, color.withAlpha(1))) {
       const Color tint{l.color.r, l.color.g, l.color.b, l.color.a * color.a};
       if (direct) {
-        SurfaceRasterizer::blendCoverage(direct_, directClip(), px + static_cast<int>(std::lround(l.dx)),
-                                         py + static_cast<int>(std::lround(l.dy)), e.width, e.height,
-                                         e.coverage.data(), tint);
+        SurfaceRasterizer::blendCoverage(direct_, directClip(), Rect{snap(ox + x + l.dx), snap(oy + y + l.dy), w, h}, e.width,
+                                         e.height, e.coverage.data(), tint);
         continue;
       }
       const SDL_Color c = toSdl(tint);
@@ -255,9 +255,11 @@ void SdlPainter::drawStyledText(std::string_view utf8, float pixelSize, Color co
   }
   // An opaque label with an outline or a shadow: drawn once into a picture, then copied whole.
   Styled& st = styled(utf8, rasterSize, style, color, e);
+  const Rect to{x - static_cast<float>(st.left) * scale, y - static_cast<float>(st.top) * scale,
+                static_cast<float>(st.width) * scale, static_cast<float>(st.height) * scale};
   if (direct) {
-    SurfaceRasterizer::blendPicture(direct_, directClip(), px - st.left, py - st.top, st.width, st.height,
-                                    st.rgba.data(), color.a);
+    SurfaceRasterizer::blendPicture(direct_, directClip(), Rect{snap(ox + to.x), snap(oy + to.y), to.w, to.h}, st.width,
+                                    st.height, st.rgba.data(), color.a);
     return;
   }
   if (!st.texture) {
@@ -270,8 +272,7 @@ void SdlPainter::drawStyledText(std::string_view utf8, float pixelSize, Color co
     SDL_SetTextureBlendMode(st.texture, SDL_BLENDMODE_BLEND);
   }
   SDL_SetTextureAlphaMod(st.texture, toSdl(color).a);
-  const SDL_FRect dst{x - static_cast<float>(st.left) * scale, y - static_cast<float>(st.top) * scale,
-                      static_cast<float>(st.width) * scale, static_cast<float>(st.height) * scale};
+  const SDL_FRect dst{to.x, to.y, to.w, to.h};
   SDL_RenderCopyF(renderer_, st.texture, nullptr, &dst);
 }
 

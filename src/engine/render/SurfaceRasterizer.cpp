@@ -162,7 +162,94 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
   }
 }
 
+// Blends a picture stretched over `to`, sampled bilinearly between the centres of its pixels
+// (transparent beyond its edges). texel(i, j) gives pixel (i, j) premultiplied: colour times
+// alpha, and alpha, in 0..1.
+// Blends a picture stretched over `to`, sampled bilinearly between the centres of its pixels
+// (transparent beyond its edges). texel(i, j, fx, fy) gives the source colour (premultiplied:
+// colour times alpha, and alpha, in 0..1) mixed from pixels (i, j) to (i + 1, j + 1), of which
+// inside(i, j) says which exist.
+template <class Mix>
+void blendStretched(SDL_Surface* s, SurfaceRasterizer::Clip clip, Rect to, int width, int height, Mix mix) {
+  if (!(to.w > 0 && to.h > 0) || width <= 0 || height <= 0) return;
+  const int x0 = std::max({clip.x0, 0, ceilToInt(to.x) - 1}), x1 = std::min({clip.x1, s->w, ceilToInt(to.x + to.w)});
+  const int y0 = std::max({clip.y0, 0, ceilToInt(to.y) - 1}), y1 = std::min({clip.y1, s->h, ceilToInt(to.y + to.h)});
+  const float sx = static_cast<float>(width) / to.w, sy = static_cast<float>(height) / to.h;
+  for (int py = y0; py < y1; ++py) {
+    const float v = (static_cast<float>(py) + 0.5f - to.y) * sy - 0.5f;
+    const int j = static_cast<int>(std::floor(v));
+    if (j < -1 || j >= height) continue;
+    const float fy = v - static_cast<float>(j);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + py * s->pitch);
+    for (int px = x0; px < x1; ++px) {
+      const float u = (static_cast<float>(px) + 0.5f - to.x) * sx - 0.5f;
+      const int i = static_cast<int>(std::floor(u));
+      if (i < -1 || i >= width) continue;
+      mix(row[px], i, j, u - static_cast<float>(i), fy);
+    }
+  }
+}
+
+// Bilinear weights of the four pixels around a sample, zero for those beyond the picture.
+struct Taps {
+  float w[4];  // (i, j), (i + 1, j), (i, j + 1), (i + 1, j + 1)
+  int at[4];   // their indices, or -1
+  Taps(int i, int j, float fx, float fy, int width, int height) {
+    const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
+    for (int k = 0; k < 4; ++k) {
+      const int x = i + (k & 1), y = j + (k >> 1);
+      const bool in = x >= 0 && y >= 0 && x < width && y < height;
+      w[k] = in ? wx[k & 1] * wy[k >> 1] : 0.0f;
+      at[k] = in ? y * width + x : 0;
+    }
+  }
+};
+
+// Whether `to` is a picture of width x height put down unscaled on whole pixels.
+bool onWholePixels(Rect to, int width, int height) {
+  return to.w == static_cast<float>(width) && to.h == static_cast<float>(height) && to.x == std::floor(to.x) &&
+         to.y == std::floor(to.y) && std::abs(to.x) < 1e6f && std::abs(to.y) < 1e6f;
+}
+
 }  // namespace
+
+void SurfaceRasterizer::blendCoverage(SDL_Surface* surface, Clip clip, Rect to, int width, int height,
+                                      const std::uint8_t* coverage, Color color) {
+  if (onWholePixels(to, width, height))
+    return blendCoverage(surface, clip, static_cast<int>(to.x), static_cast<int>(to.y), width, height, coverage, color);
+  const Channels ch = channelsOf(*surface->format);
+  const std::uint32_t src = pack(ch, level(toFixed(color.r)), level(toFixed(color.g)), level(toFixed(color.b)));
+  const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+  blendStretched(surface, clip, to, width, height, [&](std::uint32_t& d, int i, int j, float fx, float fy) {
+    const Taps t(i, j, fx, fy, width, height);
+    float cover = 0;
+    for (int k = 0; k < 4; ++k) cover += t.w[k] * static_cast<float>(coverage[t.at[k]]);
+    const std::uint32_t a = level(toFixed(cover * alpha / 255.0f));
+    if (a > 0) d = a == 255 ? src : blend(d, src, a);
+  });
+}
+
+void SurfaceRasterizer::blendPicture(SDL_Surface* surface, Clip clip, Rect to, int width, int height,
+                                     const std::uint8_t* rgba, float opacity) {
+  if (onWholePixels(to, width, height))
+    return blendPicture(surface, clip, static_cast<int>(to.x), static_cast<int>(to.y), width, height, rgba, opacity);
+  const Channels ch = channelsOf(*surface->format);
+  const float scale = std::clamp(opacity, 0.0f, 1.0f);
+  blendStretched(surface, clip, to, width, height, [&](std::uint32_t& d, int i, int j, float fx, float fy) {
+    const Taps t(i, j, fx, fy, width, height);
+    glm::vec4 c(0);  // premultiplied, in levels
+    for (int k = 0; k < 4; ++k) {
+      const std::uint8_t* p = rgba + 4 * t.at[k];
+      const float a = t.w[k] * static_cast<float>(p[3]);
+      c += glm::vec4(p[0] * a, p[1] * a, p[2] * a, a * 255.0f);
+    }
+    const std::uint32_t a = level(toFixed(c.a * scale / (255.0f * 255.0f)));
+    if (a == 0) return;
+    const float un = 1.0f / c.a;  // back to straight colour, 0..1
+    const std::uint32_t src = pack(ch, level(toFixed(c.r * un)), level(toFixed(c.g * un)), level(toFixed(c.b * un)));
+    d = a == 255 ? src : blend(d, src, a);
+  });
+}
 
 bool SurfaceRasterizer::supports(const SDL_Surface* surface) {
   if (!surface || !surface->format) return false;

@@ -34,6 +34,12 @@ class SurfaceRasterizer {
   // lands on surface pixel (x, y), its alpha scaled by `opacity` (0..1).
   static void blendPicture(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,
                            const std::uint8_t* rgba, float opacity);
+  // The same stretched over `to` (surface pixels, any position and size), sampled bilinearly;
+  // a picture landing unscaled on whole pixels is copied as above.
+  static void blendCoverage(SDL_Surface* surface, Clip clip, Rect to, int width, int height,
+                            const std::uint8_t* coverage, Color color);
+  static void blendPicture(SDL_Surface* surface, Clip clip, Rect to, int width, int height,
+                           const std::uint8_t* rgba, float opacity);
 };
 
 }  // namespace engine
