@@ -229,8 +229,8 @@ void SdlPainter::drawStyledText(std::string_view utf8, float pixelSize, Color co
   const float y = box.y + (box.h - h) * 0.5f * static_cast<float>(row);
   // Into a surface we fill ourselves, each picture in one pass.
   const bool direct = direct_ != nullptr;
-  // Unscaled text stays crisp on whole pixels; scaled text is resampled where it falls.
-  const auto snap = [scale](float v) { return scale == 1.0f ? std::round(v) : v; };
+  // Text starts on whole pixels, so its strokes stay crisp (scaled text is then resampled).
+  const auto snap = [](float v) { return std::round(v); };
   const float ox = std::floor(viewport_.x), oy = std::floor(viewport_.y);
   if (direct) SDL_RenderFlush(renderer_);  // what the renderer has queued goes first
   const bool framed = style.shadowColor.a > 0 || (style.outline > 0 && style.outlineColor.a > 0);
