@@ -1,8 +1,9 @@
 // A busy real match drawn by the software renderer at 540 x 960: the game scene with both sides
-// kept at maxBallsPerPlayer + 1 live balls (their trails, gate crossings, bar hits and end
-// bursts all on), the arena, gates, shooters and the match's UI. Each repetition simulates a
-// frame (untimed, balls topped up) and times drawing it. Prints the median and spread.
-//   build/release/bench/BusyMatchRenderBench [frames]
+// kept at maxBallsPerPlayer + 1 live balls, or as many as asked (their trails, gate crossings,
+// bar hits and end bursts all on), the arena, gates, shooters and the match's UI. Each
+// repetition simulates a frame (untimed, balls topped up) and times drawing it. Prints the
+// median and spread; saves the last frame when given a file.
+//   build/release/bench/BusyMatchRenderBench [frames] [picture.png] [balls a side]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   game.startSequence(game.StartGame());
   Player& human = *level.playerScript;
   Player& ia = *level.iaScript;
-  const int perSide = game.prefScript->maxBallsPerPlayer + 1;
+  const int perSide = argc > 3 ? std::max(1, std::atoi(argv[3])) : game.prefScript->maxBallsPerPlayer + 1;
   engine::Random random(7);
   const auto simulate = [&] {
     topUp(human, perSide, random);
@@ -78,6 +79,6 @@ int main(int argc, char** argv) {
   std::printf("%d live balls a side, %d world renderers drawn\n", perSide, renderer.lastDrawCount());
   std::printf("frame ms median %.2f [IQR %.2f-%.2f, max %.2f]\n", quantile(ms, 0.5), quantile(ms, 0.25),
               quantile(ms, 0.75), quantile(ms, 1.0));
-  if (argc > 2) target.savePng(argv[2]);
+  if (argc > 2 && *argv[2]) target.savePng(argv[2]);
   return 0;
 }

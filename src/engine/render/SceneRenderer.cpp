@@ -46,18 +46,26 @@ Camera* SceneRenderer::findCamera(Scene& scene) {
 void SceneRenderer::render(Scene& scene, Painter& painter) {
   const Vec2 size{static_cast<float>(painter.width()), static_cast<float>(painter.height())};
   lastDrawCount_ = 0;
-  if (Camera* camera = findCamera(scene)) {
+  // One walk over the scene finds the camera, the world renderers and the overlays.
+  components_.clear();
+  renderers_.clear();
+  overlays_.clear();
+  scene.root().getComponentsInChildren(components_);
+  Camera* camera = nullptr;
+  for (Component* c : components_) {
+    auto* r = dynamic_cast<WorldRenderer*>(c);
+    auto* o = dynamic_cast<Overlay*>(c);
+    if (r) renderers_.push_back(r);
+    if (o && c->isActiveAndEnabled()) overlays_.push_back(o);
+    if (!r && !o && !camera)
+      if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isActiveAndEnabled()) camera = cam;
+  }
+  if (camera) {
     drawBackdrop(painter, size, camera->backgroundColor(), camera->backgroundColorBottom());
     const Camera::Projection view = camera->projection(size);
-    std::vector<WorldRenderer*> renderers;
-    scene.root().getComponentsInChildren(renderers);
-    struct Item {
-      WorldRenderer* renderer;
-      float depth;
-    };
-    std::vector<Item> items;
-    items.reserve(renderers.size());
-    for (WorldRenderer* r : renderers)
+    std::vector<Item>& items = items_;
+    items.clear();
+    for (WorldRenderer* r : renderers_)
       if (r->isActiveAndEnabled()) items.push_back({r, view.toCamera(r->sortPoint()).z});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.renderer->sortingOrder() != b.renderer->sortingOrder())
@@ -69,7 +77,7 @@ void SceneRenderer::render(Scene& scene, Painter& painter) {
   } else {
     shapes::rect(painter, {0, 0, size.x, size.y}, Color{0, 0, 0, 1});
   }
-  drawOverlays(scene, painter);
+  drawOverlays(overlays_, painter);
   for (const Entry& e : hooks_) e.hook(painter);
 }
 
@@ -84,6 +92,10 @@ void SceneRenderer::drawOverlays(Scene& scene, Painter& painter) {
   std::vector<Overlay*> overlays;
   for (Component* c : components)
     if (auto* o = dynamic_cast<Overlay*>(c); o && c->isActiveAndEnabled()) overlays.push_back(o);
+  drawOverlays(overlays, painter);
+}
+
+void SceneRenderer::drawOverlays(std::vector<Overlay*>& overlays, Painter& painter) {
   std::stable_sort(overlays.begin(), overlays.end(),
                    [](const Overlay* a, const Overlay* b) { return a->overlayOrder() < b->overlayOrder(); });
   for (Overlay* o : overlays) o->drawOverlay(painter);

@@ -10,8 +10,11 @@
 namespace engine {
 
 class Camera;
+class Component;
+class Overlay;
 class Scene;
 class Stage;
+class WorldRenderer;
 
 class SceneRenderer {
  public:
@@ -31,6 +34,7 @@ class SceneRenderer {
 
  private:
   void drawOverlays(Scene& scene, Painter& painter);
+  void drawOverlays(std::vector<Overlay*>& overlays, Painter& painter);
 
   struct Entry {
     int id;
@@ -39,6 +43,15 @@ class SceneRenderer {
   std::vector<Entry> hooks_;
   int nextId_ = 1;
   int lastDrawCount_ = 0;
+  // Kept between frames so a frame allocates nothing here.
+  struct Item {
+    WorldRenderer* renderer;
+    float depth;
+  };
+  std::vector<Component*> components_;
+  std::vector<WorldRenderer*> renderers_;
+  std::vector<Overlay*> overlays_;
+  std::vector<Item> items_;
 };
 
 }  // namespace engine

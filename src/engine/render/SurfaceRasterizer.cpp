@@ -11,8 +11,11 @@ namespace engine {
 namespace {
 
 struct Channels {
-  int r, g, b, a;  // bit shifts
+  int r, g, b;          // bit shifts
+  std::uint32_t alpha;  // the alpha mask; 0 for a surface without alpha (a window's)
 };
+
+Channels channelsOf(const SDL_PixelFormat& f) { return {f.Rshift, f.Gshift, f.Bshift, f.Amask}; }
 
 // std::ceil without the library call, for values well inside the int range.
 int ceilToInt(float v) {
@@ -24,111 +27,335 @@ int ceilToInt(float v) {
 std::int32_t toFixed(float v) { return static_cast<std::int32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f * 65536.0f + 32768.0f); }
 std::uint32_t level(std::int32_t fixed) { return static_cast<std::uint32_t>(std::clamp(fixed >> 16, 0, 255)); }
 
-// Source over destination with source alpha `a` (0..255), as the renderer's blend mode does.
-std::uint32_t blend(std::uint32_t d, const Channels& ch, std::uint32_t r, std::uint32_t g, std::uint32_t b,
-                    std::uint32_t a) {
-  const std::uint32_t sa = a + (a >> 7), keep = 256 - sa;
-  const auto mix = [&](std::uint32_t src, int shift) {
-    return ((src * sa + ((d >> shift) & 0xffu) * keep) >> 8) << shift;
-  };
-  const std::uint32_t da = (d >> ch.a) & 0xffu;
-  return mix(r, ch.r) | mix(g, ch.g) | mix(b, ch.b) | ((a * 256 + da * keep) >> 8) << ch.a;
+// A pixel of the surface's format; its alpha byte (where it has one) is opaque.
+std::uint32_t pack(const Channels& ch, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r << ch.r | g << ch.g | b << ch.b | ch.alpha;
 }
 
-void fillFlat(std::uint32_t* row, int count, const Channels& ch, glm::vec4 c) {
-  const std::uint32_t r = level(toFixed(c.r)), g = level(toFixed(c.g)), b = level(toFixed(c.b)), a = level(toFixed(c.a));
+// Source over destination with source alpha `a` (0..255), as the renderer's blend mode does, two
+// channels a multiply: `even` holds the source's bytes 0 and 2 in its bytes 0 and 2, `odd` its
+// bytes 1 and 3. The destination's alpha moves towards opaque as much as its colour moves
+// towards the source's.
+inline std::uint32_t blendSplit(std::uint32_t d, std::uint32_t even, std::uint32_t odd, std::uint32_t a) {
+  const std::uint32_t sa = a + (a >> 7), keep = 256 - sa;
+  return ((even * sa + (d & 0x00ff00ffu) * keep) >> 8 & 0x00ff00ffu) |
+         ((odd * sa + ((d >> 8) & 0x00ff00ffu) * keep) & 0xff00ff00u);
+}
+
+inline std::uint32_t blend(std::uint32_t d, std::uint32_t src, std::uint32_t a) {
+  return blendSplit(d, src & 0x00ff00ffu, (src >> 8) & 0x00ff00ffu, a);
+}
+
+// Channel values in 8.16 fixed point, 255 and the largest fraction at most.
+constexpr std::int64_t kTop = 0xffffff;
+std::uint32_t byteOf(std::int64_t fixed) { return static_cast<std::uint32_t>(std::clamp<std::int64_t>(fixed, 0, kTop) >> 16); }
+
+// One colour for the whole row: v[0..3] the pixel's bytes 0 to 3, v[4] the alpha.
+void fillFlat(std::uint32_t* row, int count, const std::int64_t v[5]) {
+  const std::uint32_t a = byteOf(v[4]);
   if (a == 0) return;
+  const std::uint32_t src = byteOf(v[0]) | byteOf(v[1]) << 8 | byteOf(v[2]) << 16 | byteOf(v[3]) << 24;
   if (a == 255) {
-    std::fill(row, row + count, r << ch.r | g << ch.g | b << ch.b | 255u << ch.a);
+    std::fill(row, row + count, src);
     return;
   }
-  for (int i = 0; i < count; ++i) row[i] = blend(row[i], ch, r, g, b, a);
+  // The source's share is the same for every pixel of the row.
+  const std::uint32_t sa = a + (a >> 7), keep = 256 - sa;
+  const std::uint32_t evenSrc = (src & 0x00ff00ffu) * sa, oddSrc = ((src >> 8) & 0x00ff00ffu) * sa;
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t d = row[i];
+    row[i] = ((evenSrc + (d & 0x00ff00ffu) * keep) >> 8 & 0x00ff00ffu) |
+             ((oddSrc + ((d >> 8) & 0x00ff00ffu) * keep) & 0xff00ff00u);
+  }
 }
 
-void fillTriangle(SDL_Surface* s, const Channels& ch, SurfaceRasterizer::Clip clip, const Vertex& v0, const Vertex& v1,
-                  const Vertex& v2, Vec2 origin) {
-  const Vec2 p0 = v0.position + origin, p1 = v1.position + origin, p2 = v2.position + origin;
-  const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
-  if (!(std::abs(area) > 1e-6f)) return;
-  const int y0 = std::max(clip.y0, ceilToInt(std::min({p0.y, p1.y, p2.y}) - 0.5f));
-  const int y1 = std::min(clip.y1, ceilToInt(std::max({p0.y, p1.y, p2.y}) - 0.5f));
-  if (y0 >= y1) return;
-  // Colour as a linear function of the pixel centre: c = c0 + dx * (x - p0.x) + dy * (y - p0.y).
-  const glm::vec4 c0(v0.color.r, v0.color.g, v0.color.b, v0.color.a);
-  const glm::vec4 c1(v1.color.r, v1.color.g, v1.color.b, v1.color.a);
-  const glm::vec4 c2(v2.color.r, v2.color.g, v2.color.b, v2.color.a);
-  const glm::vec4 dx = ((c1 - c0) * (p2.y - p0.y) - (c2 - c0) * (p1.y - p0.y)) / area;
-  const glm::vec4 dy = ((c2 - c0) * (p1.x - p0.x) - (c1 - c0) * (p2.x - p0.x)) / area;
-  const bool flat = dx == glm::vec4(0) && dy == glm::vec4(0);
-  // Each edge a -> b bounds the rows on one side: x >= x(y) for a left edge, x < x(y) for a
-  // right one, with x(y) = at + slope * y. An edge along a row bounds nothing (the rows lie
-  // between it and the opposite corner).
-  const float sign = area > 0 ? 1.0f : -1.0f;
-  const Vec2 pts[3] = {p0, p1, p2};
-  struct Bound {
-    float at, slope;
-  };
-  Bound lefts[3], rights[3];
-  int leftCount = 0, rightCount = 0;
-  for (int e = 0; e < 3; ++e) {
-    const Vec2 a = pts[e], b = pts[(e + 1) % 3];
-    // Inside where sign * cross(b - a, p - a) >= 0, i.e. k * x + m(y) >= 0.
-    const float k = -sign * (b.y - a.y);
-    if (k == 0) continue;  // along a row: the other two edges bound those rows
-    const float slope = -sign * (b.x - a.x) / k;
-    const Bound bound{-(sign * ((b.y - a.y) * a.x - (b.x - a.x) * a.y)) / k, slope};
-    if (k > 0) lefts[leftCount++] = bound;
-    else rights[rightCount++] = bound;
+// A row whose colour changes along it: v as for fillFlat, each moved by its step a pixel. Without
+// kClamp every value must stay in range (it does when both ends of the row do).
+template <bool kClamp>
+void blendRow(std::uint32_t* row, int count, std::int64_t v[5], const std::int64_t step[5]) {
+  const auto at = [](std::int64_t x) { return kClamp ? byteOf(x) : static_cast<std::uint32_t>(x >> 16); };
+  for (int i = 0; i < count; ++i, ++row) {
+    const std::uint32_t a = at(v[4]);
+    if (a > 0) *row = blendSplit(*row, at(v[0]) | at(v[2]) << 16, at(v[1]) | at(v[3]) << 16, a);
+    for (int k = 0; k < 5; ++k) v[k] += step[k];
   }
-  if (leftCount == 0 || rightCount == 0) return;
+}
+
+// The colour of a triangle as a linear function of the pixel: value = base + stepX * x + stepY * y
+// at the centre of pixel (x, y), per byte of the surface's pixels (a colour channel, or the
+// alpha byte's opaque constant) and for the alpha, in 8.16 fixed point.
+struct Plane {
+  std::int64_t base[5], stepX[5], stepY[5];
+  glm::dvec4 at0, dx, dy;  // the same in colours (0..1), from the first corner
+  Vec2 p0;
+
+  Plane(const Channels& ch, const Vec2 p[3], const Color* c[3], double area) : p0(p[0]) {
+    const glm::dvec4 c0(c[0]->r, c[0]->g, c[0]->b, c[0]->a), c1(c[1]->r, c[1]->g, c[1]->b, c[1]->a),
+        c2(c[2]->r, c[2]->g, c[2]->b, c[2]->a);
+    at0 = c0;
+    dx = ((c1 - c0) * double(p[2].y - p[0].y) - (c2 - c0) * double(p[1].y - p[0].y)) / area;
+    dy = ((c2 - c0) * double(p[1].x - p[0].x) - (c1 - c0) * double(p[2].x - p[0].x)) / area;
+    const glm::dvec4 atOrigin = c0 + dx * (0.5 - double(p[0].x)) + dy * (0.5 - double(p[0].y));
+    static constexpr double kScale = 255.0 * 65536.0, kLimit = 1e15;
+    const auto fixed = [](double v) { return static_cast<std::int64_t>(std::clamp(v * kScale, -kLimit, kLimit)); };
+    int channel[4] = {-1, -1, -1, -1};  // which colour channel each byte holds
+    channel[ch.r / 8] = 0, channel[ch.g / 8] = 1, channel[ch.b / 8] = 2;
+    for (int k = 0; k < 5; ++k) {
+      const int i = k == 4 ? 3 : channel[k];
+      if (i < 0) {
+        base[k] = static_cast<std::int64_t>(ch.alpha >> (8 * k) & 0xffu) << 16, stepX[k] = stepY[k] = 0;
+        continue;
+      }
+      base[k] = fixed(atOrigin[i]) + 32768;  // rounds to the nearest level
+      stepX[k] = fixed(dx[i]);
+      stepY[k] = fixed(dy[i]);
+    }
+  }
+
+  // Whether `c` is what the plane gives at `p`, to well under a level.
+  bool holds(Vec2 p, const Color& c) const {
+    const glm::dvec4 v = at0 + dx * double(p.x - p0.x) + dy * double(p.y - p0.y);
+    constexpr double kLevel = 2.0 / 255.0;
+    return std::abs(v.r - c.r) < kLevel && std::abs(v.g - c.g) < kLevel && std::abs(v.b - c.b) < kLevel &&
+           std::abs(v.a - c.a) < kLevel;
+  }
+};
+
+double cross(Vec2 o, Vec2 a, Vec2 b) { return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x); }
+
+// Fills a convex polygon of 3 or 4 corners (in either winding) in one pass over its rows.
+void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int n, const Plane& plane) {
+  // Each edge that is not along a row, from its upper end, so polygons sharing it agree on it.
+  struct Edge {
+    float y0, y1, x0, slope;
+  };
+  Edge edges[4];
+  int count = 0;
+  float top = p[0].y, bottom = p[0].y;
+  for (int i = 0; i < n; ++i) {
+    Vec2 a = p[i], b = p[(i + 1) % n];
+    top = std::min(top, a.y), bottom = std::max(bottom, a.y);
+    if (a.y == b.y) continue;
+    if (b.y < a.y) std::swap(a, b);
+    edges[count++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+  }
+  const int y0 = std::max(clip.y0, ceilToInt(top - 0.5f));
+  const int y1 = std::min(clip.y1, ceilToInt(bottom - 0.5f));
+  // One colour along each row (flat shapes, top-to-bottom gradients): rows are filled, not stepped.
+  const bool rowFlat = plane.stepX[0] == 0 && plane.stepX[1] == 0 && plane.stepX[2] == 0 && plane.stepX[3] == 0 &&
+                       plane.stepX[4] == 0;
   for (int y = y0; y < y1; ++y) {
+    // Pixel centres from the left edge on (included) up to the right one (not).
     const float yc = static_cast<float>(y) + 0.5f;
-    float left = lefts[0].at + lefts[0].slope * yc, right = rights[0].at + rights[0].slope * yc;
-    for (int i = 1; i < leftCount; ++i) left = std::max(left, lefts[i].at + lefts[i].slope * yc);
-    for (int i = 1; i < rightCount; ++i) right = std::min(right, rights[i].at + rights[i].slope * yc);
-    if (!(left < right)) continue;
+    float left = 1e30f, right = -1e30f;
+    for (int e = 0; e < count; ++e) {
+      const Edge& edge = edges[e];
+      if (yc < edge.y0 || yc >= edge.y1) continue;
+      const float x = edge.x0 + (yc - edge.y0) * edge.slope;
+      left = std::min(left, x), right = std::max(right, x);
+    }
     const int xa = std::max(clip.x0, ceilToInt(left - 0.5f));
     const int xb = std::min(clip.x1, ceilToInt(right - 0.5f));
     if (xa >= xb) continue;
-    const glm::vec4 c = c0 + dx * (static_cast<float>(xa) + 0.5f - p0.x) + dy * (yc - p0.y);
+    std::int64_t v[5];
+    for (int k = 0; k < 5; ++k) v[k] = plane.base[k] + plane.stepX[k] * xa + plane.stepY[k] * y;
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + xa;
-    if (flat) {
-      fillFlat(row, xb - xa, ch, c);
-      continue;
-    }
-    // Channels in 8.16 fixed point, stepped along the row.
-    std::int32_t v[4], step[4];
-    for (int i = 0; i < 4; ++i) {
-      v[i] = toFixed(c[i]);
-      step[i] = static_cast<std::int32_t>(dx[i] * 255.0f * 65536.0f);
-    }
-    for (int x = xa; x < xb; ++x, ++row) {
-      const std::uint32_t a = level(v[3]);
-      if (a > 0) *row = blend(*row, ch, level(v[0]), level(v[1]), level(v[2]), a);
-      for (int i = 0; i < 4; ++i) v[i] += step[i];
+    if (rowFlat) fillFlat(row, xb - xa, v);
+    else {
+      bool inRange = true;
+      for (int k = 0; k < 5; ++k) {
+        const std::int64_t end = v[k] + plane.stepX[k] * (xb - xa - 1);
+        inRange = inRange && std::min(v[k], end) >= 0 && std::max(v[k], end) <= kTop;
+      }
+      if (inRange) blendRow<false>(row, xb - xa, v, plane.stepX);
+      else blendRow<true>(row, xb - xa, v, plane.stepX);
     }
   }
+}
+
+// Blends a picture stretched over `to`, sampled bilinearly between the centres of its pixels
+// (transparent beyond its edges). texel(i, j) gives pixel (i, j) premultiplied: colour times
+// alpha, and alpha, in 0..1.
+// Blends a picture stretched over `to`, sampled bilinearly between the centres of its pixels
+// (transparent beyond its edges). texel(i, j, fx, fy) gives the source colour (premultiplied:
+// colour times alpha, and alpha, in 0..1) mixed from pixels (i, j) to (i + 1, j + 1), of which
+// inside(i, j) says which exist.
+template <class Mix>
+void blendStretched(SDL_Surface* s, SurfaceRasterizer::Clip clip, Rect to, int width, int height, Mix mix) {
+  if (!(to.w > 0 && to.h > 0) || width <= 0 || height <= 0) return;
+  const int x0 = std::max({clip.x0, 0, ceilToInt(to.x) - 1}), x1 = std::min({clip.x1, s->w, ceilToInt(to.x + to.w)});
+  const int y0 = std::max({clip.y0, 0, ceilToInt(to.y) - 1}), y1 = std::min({clip.y1, s->h, ceilToInt(to.y + to.h)});
+  const float sx = static_cast<float>(width) / to.w, sy = static_cast<float>(height) / to.h;
+  for (int py = y0; py < y1; ++py) {
+    const float v = (static_cast<float>(py) + 0.5f - to.y) * sy - 0.5f;
+    const int j = static_cast<int>(std::floor(v));
+    if (j < -1 || j >= height) continue;
+    const float fy = v - static_cast<float>(j);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + py * s->pitch);
+    for (int px = x0; px < x1; ++px) {
+      const float u = (static_cast<float>(px) + 0.5f - to.x) * sx - 0.5f;
+      const int i = static_cast<int>(std::floor(u));
+      if (i < -1 || i >= width) continue;
+      mix(row[px], i, j, u - static_cast<float>(i), fy);
+    }
+  }
+}
+
+// Bilinear weights of the four pixels around a sample, zero for those beyond the picture.
+struct Taps {
+  float w[4];  // (i, j), (i + 1, j), (i, j + 1), (i + 1, j + 1)
+  int at[4];   // their indices, or -1
+  Taps(int i, int j, float fx, float fy, int width, int height) {
+    const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
+    for (int k = 0; k < 4; ++k) {
+      const int x = i + (k & 1), y = j + (k >> 1);
+      const bool in = x >= 0 && y >= 0 && x < width && y < height;
+      w[k] = in ? wx[k & 1] * wy[k >> 1] : 0.0f;
+      at[k] = in ? y * width + x : 0;
+    }
+  }
+};
+
+// Whether `to` is a picture of width x height put down unscaled on whole pixels.
+bool onWholePixels(Rect to, int width, int height) {
+  return to.w == static_cast<float>(width) && to.h == static_cast<float>(height) && to.x == std::floor(to.x) &&
+         to.y == std::floor(to.y) && std::abs(to.x) < 1e6f && std::abs(to.y) < 1e6f;
 }
 
 }  // namespace
 
+void SurfaceRasterizer::blendCoverage(SDL_Surface* surface, Clip clip, Rect to, int width, int height,
+                                      const std::uint8_t* coverage, Color color) {
+  if (onWholePixels(to, width, height))
+    return blendCoverage(surface, clip, static_cast<int>(to.x), static_cast<int>(to.y), width, height, coverage, color);
+  const Channels ch = channelsOf(*surface->format);
+  const std::uint32_t src = pack(ch, level(toFixed(color.r)), level(toFixed(color.g)), level(toFixed(color.b)));
+  const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+  blendStretched(surface, clip, to, width, height, [&](std::uint32_t& d, int i, int j, float fx, float fy) {
+    const Taps t(i, j, fx, fy, width, height);
+    float cover = 0;
+    for (int k = 0; k < 4; ++k) cover += t.w[k] * static_cast<float>(coverage[t.at[k]]);
+    const std::uint32_t a = level(toFixed(cover * alpha / 255.0f));
+    if (a > 0) d = a == 255 ? src : blend(d, src, a);
+  });
+}
+
+void SurfaceRasterizer::blendPicture(SDL_Surface* surface, Clip clip, Rect to, int width, int height,
+                                     const std::uint8_t* rgba, float opacity) {
+  if (onWholePixels(to, width, height))
+    return blendPicture(surface, clip, static_cast<int>(to.x), static_cast<int>(to.y), width, height, rgba, opacity);
+  const Channels ch = channelsOf(*surface->format);
+  const float scale = std::clamp(opacity, 0.0f, 1.0f);
+  blendStretched(surface, clip, to, width, height, [&](std::uint32_t& d, int i, int j, float fx, float fy) {
+    const Taps t(i, j, fx, fy, width, height);
+    glm::vec4 c(0);  // premultiplied, in levels
+    for (int k = 0; k < 4; ++k) {
+      const std::uint8_t* p = rgba + 4 * t.at[k];
+      const float a = t.w[k] * static_cast<float>(p[3]);
+      c += glm::vec4(p[0] * a, p[1] * a, p[2] * a, a * 255.0f);
+    }
+    const std::uint32_t a = level(toFixed(c.a * scale / (255.0f * 255.0f)));
+    if (a == 0) return;
+    const float un = 1.0f / c.a;  // back to straight colour, 0..1
+    const std::uint32_t src = pack(ch, level(toFixed(c.r * un)), level(toFixed(c.g * un)), level(toFixed(c.b * un)));
+    d = a == 255 ? src : blend(d, src, a);
+  });
+}
+
 bool SurfaceRasterizer::supports(const SDL_Surface* surface) {
   if (!surface || !surface->format) return false;
   const SDL_PixelFormat& f = *surface->format;
-  return f.BytesPerPixel == 4 && f.Amask != 0 && !SDL_MUSTLOCK(surface);
+  const auto byte = [](Uint32 mask, Uint8 shift) { return mask == 0xffu << shift; };
+  return f.BytesPerPixel == 4 && byte(f.Rmask, f.Rshift) && byte(f.Gmask, f.Gshift) && byte(f.Bmask, f.Bshift) &&
+         (f.Amask == 0 || byte(f.Amask, f.Ashift)) && !SDL_MUSTLOCK(surface);
+}
+
+void SurfaceRasterizer::blendCoverage(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,
+                                      const std::uint8_t* coverage, Color color) {
+  const SDL_PixelFormat& f = *surface->format;
+  const Channels ch = channelsOf(f);
+  const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, surface->w, x + width});
+  const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, surface->h, y + height});
+  const std::uint32_t src = pack(ch, level(toFixed(color.r)), level(toFixed(color.g)), level(toFixed(color.b)));
+  const std::uint32_t alpha = level(toFixed(color.a));
+  if (alpha == 0) return;
+  for (int py = y0; py < y1; ++py) {
+    const std::uint8_t* cover = coverage + (py - y) * width + (x0 - x);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + py * surface->pitch) + x0;
+    for (int px = x0; px < x1; ++px, ++row, ++cover) {
+      if (*cover == 0) continue;
+      const std::uint32_t a = (*cover * alpha * 257u + 32768u) >> 16;  // cover * alpha / 255
+      *row = a == 255 ? src : blend(*row, src, a);
+    }
+  }
+}
+
+void SurfaceRasterizer::blendPicture(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,
+                                     const std::uint8_t* rgba, float opacity) {
+  const Channels ch = channelsOf(*surface->format);
+  const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, surface->w, x + width});
+  const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, surface->h, y + height});
+  const std::uint32_t scale = level(toFixed(opacity));
+  if (scale == 0) return;
+  for (int py = y0; py < y1; ++py) {
+    const std::uint8_t* p = rgba + 4 * ((py - y) * width + (x0 - x));
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + py * surface->pitch) + x0;
+    for (int px = x0; px < x1; ++px, ++row, p += 4) {
+      if (p[3] == 0) continue;
+      const std::uint32_t a = (p[3] * scale * 257u + 32768u) >> 16;  // alpha * scale / 255
+      const std::uint32_t src = pack(ch, p[0], p[1], p[2]);
+      *row = a == 255 ? src : blend(*row, src, a);
+    }
+  }
 }
 
 void SurfaceRasterizer::fill(SDL_Surface* surface, Clip clip, Vec2 origin, std::span<const Vertex> vertices,
                              std::span<const int> indices) {
   const SDL_PixelFormat& f = *surface->format;
-  const Channels ch{f.Rshift, f.Gshift, f.Bshift, f.Ashift};
+  const Channels ch = channelsOf(f);
   clip = {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, surface->w), std::min(clip.y1, surface->h)};
   if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
   const int count = static_cast<int>(vertices.size());
+  const auto valid = [count](const int* t) {
+    return t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && t[0] < count && t[1] < count && t[2] < count;
+  };
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-    const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
-    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    fillTriangle(surface, ch, clip, vertices[a], vertices[b], vertices[c], origin);
+    const int* tri = &indices[t];
+    if (!valid(tri)) continue;
+    Vec2 p[4];
+    const Color* c[3];
+    for (int i = 0; i < 3; ++i) p[i] = vertices[tri[i]].position + origin, c[i] = &vertices[tri[i]].color;
+    const double area = cross(p[0], p[1], p[2]);
+    if (!(std::abs(area) > 1e-6)) continue;
+    const Plane plane(ch, p, c, area);
+    // The next triangle, when it shares an edge with this one, makes a convex quad with it and
+    // continues its colours, is filled with it in one pass (strips and rectangles): half the rows.
+    if (t + 5 < indices.size() && valid(&indices[t + 3])) {
+      const int* next = &indices[t + 3];
+      int shared = 0, fourth = -1;
+      for (int j = 0; j < 3; ++j) {
+        const bool in = next[j] == tri[0] || next[j] == tri[1] || next[j] == tri[2];
+        shared += in;
+        if (!in) fourth = next[j];
+      }
+      if (shared == 2) {
+        // The corner of this triangle not on the shared edge, then around: the quad is it, the
+        // edge's first end, the other triangle's corner, the edge's second end.
+        int opposite = 0;
+        while (next[0] == tri[opposite] || next[1] == tri[opposite] || next[2] == tri[opposite]) ++opposite;
+        const Vec2 q = vertices[fourth].position + origin;
+        const Vec2 quad[4] = {p[opposite], p[(opposite + 1) % 3], q, p[(opposite + 2) % 3]};
+        bool convex = true;
+        for (int i = 0; i < 4 && convex; ++i)
+          convex = cross(quad[i], quad[(i + 1) % 4], quad[(i + 2) % 4]) * area > 0;
+        if (convex && plane.holds(q, vertices[fourth].color)) {
+          fillConvex(surface, clip, quad, 4, plane);
+          t += 3;
+          continue;
+        }
+      }
+    }
+    fillConvex(surface, clip, p, 3, plane);
   }
 }
 

@@ -4,6 +4,7 @@
 // surface the size of its bounding box; long thin triangles (trails, feathered edges) cost it
 // far more than the pixels they cover. Pixel centres inside a triangle are filled (left and top
 // edges included, right ones not), so triangles sharing an edge never blend a pixel twice.
+#include <cstdint>
 #include <span>
 
 #include "engine/render/Painter.h"
@@ -20,10 +21,25 @@ class SurfaceRasterizer {
     int x0, y0, x1, y1;
   };
 
-  // True when `surface` has a 32-bit format with alpha this can write.
+  // True when `surface` has a format of four bytes a pixel, one per channel (alpha optional: a
+  // window's surface has none), that this can write.
   static bool supports(const SDL_Surface* surface);
   static void fill(SDL_Surface* surface, Clip clip, Vec2 origin, std::span<const Vertex> vertices,
                    std::span<const int> indices);
+  // Blends `color` through a coverage picture (a byte a pixel, 255 where fully covered, rows of
+  // `width`) whose top-left lands on surface pixel (x, y).
+  static void blendCoverage(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,
+                            const std::uint8_t* coverage, Color color);
+  // Blends a picture of straight-alpha pixels (bytes r, g, b, a; rows of `width`) whose top-left
+  // lands on surface pixel (x, y), its alpha scaled by `opacity` (0..1).
+  static void blendPicture(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,
+                           const std::uint8_t* rgba, float opacity);
+  // The same stretched over `to` (surface pixels, any position and size), sampled bilinearly;
+  // a picture landing unscaled on whole pixels is copied as above.
+  static void blendCoverage(SDL_Surface* surface, Clip clip, Rect to, int width, int height,
+                            const std::uint8_t* coverage, Color color);
+  static void blendPicture(SDL_Surface* surface, Clip clip, Rect to, int width, int height,
+                           const std::uint8_t* rgba, float opacity);
 };
 
 }  // namespace engine

@@ -10,6 +10,26 @@
 
 namespace engine {
 
+namespace {
+
+// The alpha of each pixel of a rasterised text.
+std::vector<std::uint8_t> coverageOf(SDL_Surface* surface) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint8 r = 0, g = 0, b = 0, a = 0;
+      SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b, &a);
+      out[static_cast<std::size_t>(y * surface->w + x)] = a;
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return out;
+}
+
+}  // namespace
+
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, size_t capacity)
     : renderer_(renderer), fonts_(fonts), capacity_(std::max<size_t>(capacity, 1)) {}
 
@@ -53,6 +73,7 @@ const TextCache::Entry& TextCache::get(std::string_view utf8, int pixelSize, boo
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.width = surface->w;
     entry.height = surface->h;
+    entry.coverage = coverageOf(surface);
     SDL_FreeSurface(surface);
     if (!entry.texture) throw std::runtime_error(std::string("cannot upload text texture: ") + SDL_GetError());
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

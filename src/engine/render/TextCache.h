@@ -8,6 +8,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -23,6 +24,7 @@ class TextCache {
   struct Entry {
     SDL_Texture* texture = nullptr;  // owned by the cache; null for empty text
     int width = 0, height = 0;
+    std::vector<std::uint8_t> coverage;  // a byte a pixel, rows of `width`: the texture's alpha
     std::uint64_t lastUse = 0;
   };
 

@@ -27,16 +27,11 @@ void TrailRenderer::render(Painter& painter, const Camera::Projection& view) {
   if (points_.empty() || time_ <= 0) return;
 
   // Screen points from the node (head) back to the tail, with their age along the trail.
-  struct Screen {
-    Vec2 at;
-    float halfWidth;
-    Color color;
-  };
-  std::vector<Screen> strip;
-  strip.reserve(points_.size() + 1);
+  std::vector<Screen>& strip = strip_;
+  strip.clear();
   const Color tint = color();
   // Samples closer on screen than this, or than the strip is wide there, add triangles but no
-  // visible detail (and cost the software renderer, which scans each triangle's bounding box).
+  // visible detail (and cost the software renderer, which sets up each triangle and row).
   constexpr float kMinPixels = 6.0f;
   auto push = [&](Vec3 world, float u, bool last) {
     const Vec3 c = view.toCamera(world);
@@ -56,11 +51,12 @@ void TrailRenderer::render(Painter& painter, const Camera::Projection& view) {
     push(it->position, std::clamp(static_cast<float>((now - it->time) / time_), 0.0f, 1.0f),
          std::next(it) == points_.rend());
   if (strip.size() < 2) return;
+  simplify(strip);
 
-  std::vector<Vertex> vertices;
-  std::vector<int> indices;
-  vertices.reserve(2 * strip.size());
-  indices.reserve(6 * strip.size());
+  std::vector<Vertex>& vertices = vertices_;
+  std::vector<int>& indices = indices_;
+  vertices.clear();
+  indices.clear();
   const int n = static_cast<int>(strip.size());
   for (int i = 0; i < n; ++i) {
     const Vec2 d = strip[std::min(i + 1, n - 1)].at - strip[std::max(i - 1, 0)].at;
@@ -75,6 +71,35 @@ void TrailRenderer::render(Painter& painter, const Camera::Projection& view) {
     }
   }
   painter.drawGeometry(vertices, indices);
+}
+
+void TrailRenderer::simplify(std::vector<Screen>& strip) {
+  // Along a straight, evenly fading stretch the samples in between add triangles but nothing
+  // visible: a sample is dropped when the strip from the last one kept to the next one passes
+  // within a third of a pixel of it (and of those dropped before it), as wide and as coloured.
+  constexpr float kPixels = 0.35f, kLevels = 1.5f / 255.0f;
+  constexpr float kLongest = 64.0f;  // pixels between kept samples, so curves of the fade stay
+  const auto liesOn = [&](const Screen& a, const Screen& b, const Screen& p) {
+    const Vec2 ab = b.at - a.at;
+    const float t = std::clamp(glm::dot(p.at - a.at, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    if (glm::distance(a.at + ab * t, p.at) > kPixels) return false;
+    if (std::abs(a.halfWidth + (b.halfWidth - a.halfWidth) * t - p.halfWidth) > kPixels) return false;
+    const auto off = [&](float x, float y, float z) { return std::abs(x + (y - x) * t - z) > kLevels; };
+    return !(off(a.color.r, b.color.r, p.color.r) || off(a.color.g, b.color.g, p.color.g) ||
+             off(a.color.b, b.color.b, p.color.b) || off(a.color.a, b.color.a, p.color.a));
+  };
+  std::size_t kept = 0, from = 0;  // strip[0, kept) is the result; strip[from] its last sample
+  for (std::size_t j = 1; j + 1 < strip.size(); ++j) {
+    const Screen& a = strip[from];
+    const Screen& b = strip[j + 1];
+    bool drop = glm::distance(a.at, b.at) <= kLongest;
+    for (std::size_t k = from + 1; drop && k <= j; ++k) drop = liesOn(a, b, strip[k]);
+    if (drop) continue;
+    strip[++kept] = strip[j];
+    from = j;
+  }
+  strip[++kept] = strip.back();
+  strip.resize(kept + 1);
 }
 
 void TrailRenderer::describe(Fields& f) {

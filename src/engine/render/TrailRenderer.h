@@ -3,6 +3,7 @@
 // `time` seconds (scaled game time) and draws them as a strip facing the camera, its width going
 // from startWidth at the node to endWidth at the tail, coloured along a gradient (0 at the node).
 #include <deque>
+#include <vector>
 
 #include "engine/render/Gradient.h"
 #include "engine/render/WorldRenderer.h"
@@ -40,7 +41,14 @@ class TrailRenderer : public WorldRenderer {
     Vec3 position;
     double time;
   };
+  // A point of the drawn strip, in painter pixels.
+  struct Screen {
+    Vec2 at;
+    float halfWidth;
+    Color color;
+  };
   void prune(double now);
+  static void simplify(std::vector<Screen>& strip);
 
   float time_ = 0.3f;
   float startWidth_ = 0.2f, endWidth_ = 0.0f;
@@ -48,6 +56,10 @@ class TrailRenderer : public WorldRenderer {
   bool emitting_ = true;
   Gradient gradient_{Color{}, Color{1, 1, 1, 0}};
   std::deque<Sample> points_;  // oldest first
+  // Kept between frames so drawing allocates nothing.
+  std::vector<Screen> strip_;
+  std::vector<Vertex> vertices_;
+  std::vector<int> indices_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteStore.h"
+#include "engine/render/SurfaceRasterizer.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/TextLabel3D.h"
 #include "support/NearColor.h"
@@ -237,6 +238,36 @@ TEST(OffscreenRender, TranslucentTrianglesSharingAnEdgeBlendEachPixelOnce) {
   EXPECT_TRUE(near(f.target.pixel(60, 85), kBackground));  // clipped
   EXPECT_LT(f.target.pixel(20, 122).r, 0.1f);
   EXPECT_NEAR(f.target.pixel(100, 121).r, 0.5f, 0.05f);
+}
+
+TEST(SurfaceRasterizer, FillsSurfacesWithoutAlphaInTheirOwnByteOrder) {
+  // A window's surface: blue in the low byte and no alpha. A translucent red square over grey
+  // and a coverage picture (a half-covered column) land in the right channels; the unused byte
+  // stays as it was; surfaces of other layouts are refused.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(engine::SurfaceRasterizer::supports(s));
+  const auto px = [s](int x, int y) { return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x]; };
+  SDL_FillRect(s, nullptr, 0x00808080u);
+  const Color red = Color::rgb(255, 0, 0, 128);
+  const engine::Vertex quad[4] = {{{0, 0}, red}, {{4, 0}, red}, {{4, 4}, red}, {{0, 4}, red}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  engine::SurfaceRasterizer::fill(s, {0, 0, 8, 8}, {0, 0}, quad, idx);
+  EXPECT_EQ(px(1, 1) & 0xff000000u, 0u);
+  EXPECT_NEAR(static_cast<int>(px(1, 1) >> 16 & 0xff), 192, 1);  // red: half of 255 over half of 128
+  EXPECT_NEAR(static_cast<int>(px(1, 1) & 0xff), 64, 1);         // blue: half of 128
+  EXPECT_EQ(px(5, 5), 0x00808080u);
+  const std::uint8_t cover[2] = {255, 0};
+  engine::SurfaceRasterizer::blendCoverage(s, {0, 0, 8, 8}, 6, 6, 2, 1, cover, Color::rgb(0, 0, 255));
+  EXPECT_EQ(px(6, 6), 0x000000ffu);
+  EXPECT_EQ(px(7, 6), 0x00808080u);
+  SDL_FreeSurface(s);
+  SDL_Surface* narrow = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565);
+  EXPECT_FALSE(engine::SurfaceRasterizer::supports(narrow));
+  SDL_FreeSurface(narrow);
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB2101010);
+  EXPECT_FALSE(engine::SurfaceRasterizer::supports(wide));
+  SDL_FreeSurface(wide);
 }
 
 TEST(OffscreenRender, CirclesHaveSoftEdgesAndSolidCentres) {

@@ -109,6 +109,36 @@ TEST(TrailRenderer, KeepsOnlyTheLastSecondsAndFadesTowardTheTail) {
   EXPECT_EQ(empty.calls, 0);
 }
 
+TEST(TrailRenderer, DrawsAStraightStretchWithFewSegmentsAndKeepsItsCorner) {
+  // A trail running right, then up: the straight runs need no samples in between, the corner
+  // must stay where it is.
+  engine::Scene scene;
+  const auto view = viewFrom(scene);
+  engine::Node* ball = scene.createNode("Ball");
+  auto* trail = ball->addComponent<engine::TrailRenderer>();
+  trail->setTime(1.0f);
+  trail->setWidths(0.2f, 0.2f);
+  trail->setColorGradient({Color{1, 1, 1, 1}, Color{1, 1, 1, 1}});
+  for (int i = 0; i <= 40; ++i) {
+    ball->setPosition(i <= 20 ? Vec3(-2 + 0.1f * i, -1, 0) : Vec3(0, -1 + 0.1f * (i - 20), 0));
+    scene.runFrame(1.0f / 60);
+  }
+  RecordingPainter p;
+  trail->render(p, view);
+  ASSERT_FALSE(p.vertices.empty());
+  // Each run is about 170 pixels, drawn in segments of up to 64 (not the 20 it was sampled in).
+  EXPECT_LE(p.vertices.size(), 6u * 8) << "a straight stretch drawn in many segments";
+  // The corner's screen point, with the strip's half width around it.
+  const Vec2 corner = view.toPainter(view.toCamera({0, -1, 0}));
+  const float halfWidth = 0.1f * view.focal / 10;
+  bool nearCorner = false;
+  for (const auto& v : p.vertices) nearCorner = nearCorner || glm::distance(v.position, corner) < 1.5f * halfWidth;
+  EXPECT_TRUE(nearCorner) << "the corner was cut";
+  float right = -1e9f, top = 1e9f;
+  for (const auto& v : p.vertices) right = std::max(right, v.position.x), top = std::min(top, v.position.y);
+  EXPECT_NEAR(right, corner.x + halfWidth, 1.5f);
+}
+
 TEST(ParticleBurst, ParticlesDieWithinTheirLifetimeAndTheNodeCanGoWithThem) {
   engine::Scene scene;
   const auto view = viewFrom(scene);
