@@ -39,8 +39,10 @@ TEST(BotSkill, TheBetterSkillWinsMoreAndSoonerOnFixedSeeds) {
   std::map<std::string, int> won, played;
   std::map<std::string, double> seconds;
   for (const std::string& skill : BotSkill::names())
-    for (std::uint64_t seed = 1; seed <= 2; ++seed) {
-      // Short careers from levels 10-20, where the opponent has extra balls and the skills part.
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+      // Short careers from levels 10-20, where the opponent has extra balls and the skills part;
+      // two dozen matches per skill, as a few careers can go either way between the casual player
+      // and the expert, who win about two in three and five in six there.
       const app::BalanceCareer career{skill, "00", seed, 3, std::pair{10, 20}};
       app::BalanceRunner::playCareer(career, saves / skill, [&](const MatchRecord& r) {
         EXPECT_EQ(r.skill, skill);
