@@ -174,12 +174,9 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
 }
 
 // Blends a picture stretched over `to`, sampled bilinearly between the centres of its pixels
-// (transparent beyond its edges). texel(i, j) gives pixel (i, j) premultiplied: colour times
-// alpha, and alpha, in 0..1.
-// Blends a picture stretched over `to`, sampled bilinearly between the centres of its pixels
-// (transparent beyond its edges). texel(i, j, fx, fy) gives the source colour (premultiplied:
-// colour times alpha, and alpha, in 0..1) mixed from pixels (i, j) to (i + 1, j + 1), of which
-// inside(i, j) says which exist.
+// (transparent beyond its edges). mix(pixel, i, j, fx, fy) blends into a target pixel the picture
+// sampled between its pixels (i, j) and (i + 1, j + 1) at fractions fx, fy; i and j run from -1
+// to the last index, so a tap may fall beyond the picture.
 template <class Mix>
 void blendStretched(SDL_Surface* s, SurfaceRasterizer::Clip clip, Rect to, int width, int height, Mix mix) {
   if (!(to.w > 0 && to.h > 0) || width <= 0 || height <= 0) return;
