@@ -100,6 +100,16 @@ void LevelManager::DestroyLevel() {
   actualLevel.reset();
 }
 
+engine::Node* LevelManager::PlayEffect(const engine::TemplateRef& fx, engine::Vec3 at) {
+  if (!fx) return nullptr;
+  if (!actualLevel) {
+    engine::Node* made = fx.instantiate(scene());
+    made->setPosition(at);
+    return made;
+  }
+  return effectPool.Play(fx, actualLevel->node(), at, node());
+}
+
 void LevelManager::MoveCentralBar(float value) {
   engine::Node& bar = centralBar->node();
   const engine::Vec3 p = bar.position() + engine::Vec3(0, value, 0);

@@ -4,7 +4,9 @@
 // the match when the bar passes a net.
 #include <vector>
 
+#include "arena/EffectPool.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/data/TemplateRef.h"
 
@@ -27,6 +29,8 @@ class LevelManager : public engine::Component {
   std::vector<engine::TemplateRef> allLevels;  // used in turn by level number
   engine::Ref<Level> actualLevel;              // none before the first restart
   int forcedLevel = -1;                        // a template index for every level when >= 0
+  // Played effects, kept for the next ones.
+  EffectPool effectPool;
 
   void describe(engine::Fields& f) override;
 
@@ -47,6 +51,10 @@ class LevelManager : public engine::Component {
   // multiplier, at most one mystery gate with newLD, and the top tier on its first gate when
   // it has three gates or fewer.
   void GetNewMultiplicators(Player& target);
+
+  // A copy of the effect `fx` at world position `at`, under the current level (gone with it), or
+  // at the top of the scene before the first level. Null for none.
+  engine::Node* PlayEffect(const engine::TemplateRef& fx, engine::Vec3 at);
 
   // The template index a level number uses.
   int TemplateIndexFor(int level) const;

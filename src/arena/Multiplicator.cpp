@@ -140,8 +140,8 @@ void Multiplicator::RevealMystery() {
 
 engine::Node* Multiplicator::PlayEffect(const engine::TemplateRef& fx) {
   if (!fx) return nullptr;
-  const LevelManager* levels = GameManager::instance->levelManager.get();
-  engine::Node* made = levels && levels->actualLevel ? fx.instantiate(levels->actualLevel->node()) : fx.instantiate(scene());
+  if (LevelManager* levels = GameManager::instance->levelManager.get()) return levels->PlayEffect(fx, node().position());
+  engine::Node* made = fx.instantiate(scene());
   made->setPosition(node().position());
   return made;
 }

@@ -211,11 +211,7 @@ void Player::BallDestroyed(Ball& target) {
   activeBalls -= 1;
   CheckIfAllBallReturned();
   UpdateBallNumber();
-  if (!explosionPrefab) return;
-  const LevelManager& level = *GameManager::instance->levelManager;
-  engine::Node* fx = level.actualLevel ? explosionPrefab.instantiate(level.actualLevel->node())
-                                       : explosionPrefab.instantiate(scene());
-  fx->setPosition(at);
+  GameManager::instance->levelManager->PlayEffect(explosionPrefab, at);
 }
 
 void Player::CheckIfAllBallReturned() {

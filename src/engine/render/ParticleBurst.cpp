@@ -60,7 +60,11 @@ void ParticleBurst::update() {
     p.spin += p.spinSpeed * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-  if (settings_.destroyWhenDone && emitted_ && particles_.empty()) scene().destroy(node());
+  if (!settings_.destroyWhenDone || !emitted_ || !particles_.empty()) return;
+  if (shelf_)
+    scene().retire(node(), *shelf_);
+  else
+    scene().destroy(node());
 }
 
 void ParticleBurst::render(Painter& painter, const Camera::Projection& view) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -35,7 +36,16 @@ class ParticleBurst : public WorldRenderer, public Overlay {
   };
 
   Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
   void setSeed(std::uint32_t seed) { random_.seed(seed); }
+  // A burst that destroys its node when done puts the node away under `shelf` instead (an
+  // inactive node, where a pool keeps it for the next play; see Scene::retire).
+  void keepWhenDone(Node& shelf) { shelf_ = &shelf; }
+  // As before its first emission: no particles, and done only once it has emitted again.
+  void rewind() {
+    particles_.clear();
+    emitted_ = false;
+  }
 
   // Emits `count` particles now (the settings' count when negative).
   void emit(int count = -1);
@@ -62,7 +72,10 @@ class ParticleBurst : public WorldRenderer, public Overlay {
   void drawStrip(Painter& painter, Vec2 at, float radius, const Particle& p, Color color);
 
   Settings settings_;
-  std::mt19937 random_{12345u};
+  // For the look only (no game state depends on it): a small, cheap generator, since every
+  // burst has its own.
+  std::minstd_rand random_{12345u};
+  Ref<Node> shelf_;
   std::vector<Particle> particles_;
   Vertex strip_[4];
   bool emitted_ = false;
