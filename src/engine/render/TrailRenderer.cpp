@@ -16,8 +16,13 @@ void TrailRenderer::prune(double now) {
 void TrailRenderer::lateUpdate() {
   const double now = scene().time().time();
   const Vec3 p = node().position();
-  if (emitting_ && (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance_))
+  if (emitting_ && (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance_)) {
+    // Room at first use for twice the samples of `time` seconds at this frame rate (as much as
+    // the list needs to stop allocating), within reason under a slowed clock.
+    if (const float dt = scene().time().deltaTime(); points_.capacity() == 0 && time_ > 0 && dt > 0)
+      points_.reserve(2 * static_cast<std::size_t>(std::min(time_ / dt + 2, 512.0f)));
     points_.push_back({p, now});
+  }
   prune(now);
 }
 

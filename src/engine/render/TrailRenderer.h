@@ -2,9 +2,9 @@
 // A fading ribbon behind a moving node: it records the node's world positions of the last
 // `time` seconds (scaled game time) and draws them as a strip facing the camera, its width going
 // from startWidth at the node to endWidth at the tail, coloured along a gradient (0 at the node).
-#include <deque>
 #include <vector>
 
+#include "engine/core/FifoBuffer.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -55,7 +55,7 @@ class TrailRenderer : public WorldRenderer {
   float minVertexDistance_ = 0.02f;
   bool emitting_ = true;
   Gradient gradient_{Color{}, Color{1, 1, 1, 0}};
-  std::deque<Sample> points_;  // oldest first
+  FifoBuffer<Sample> points_;  // oldest first; its storage is kept through clear() and reuse
   // Kept between frames so drawing allocates nothing.
   std::vector<Screen> strip_;
   std::vector<Vertex> vertices_;
