@@ -47,6 +47,7 @@ void Ball::Initialisation(engine::Vec3 pos, engine::Vec3 dir) {
   // advance start from here.
   if (rigid && rigid->simulated()) rigid->setPosition({pos.x, pos.y});
   multiplicatorUsed.clear();
+  multiplicatorUsed.reserve(kUsualGates);
   deathTimer = kFlightTime;
   immuneFiletTimer = GameManager::instance->prefScript->securityTime;
   if (snowFx) snowFx->setActive(false);

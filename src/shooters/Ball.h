@@ -29,6 +29,8 @@ class Ball : public engine::Component {
   static constexpr float kReturnGlide = 0.5f;
   // Reach of the ray that finds the surface a ball bounces off.
   static constexpr float kBounceRay = 5.0f;
+  // Gates a ball has room to remember from the start (it passes a few in its flight).
+  static constexpr std::size_t kUsualGates = 8;
 
   engine::Ref<Player> parentScript;
   engine::Ref<engine::Rigidbody2D> rigid;

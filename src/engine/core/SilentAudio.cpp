@@ -34,20 +34,25 @@ AudioDevice::Voice SilentAudio::play(const AudioClip& clip, float volume, double
   // Forget voices that have ended, so a long run keeps a handful at most.
   std::erase_if(ends_, [now](const auto& entry) { return entry.second <= now; });
   const Voice voice = next_++;
-  ends_[voice] = loop ? std::numeric_limits<double>::infinity() : now + clip.duration();
+  const double end = loop ? std::numeric_limits<double>::infinity() : now + clip.duration();
+  ends_.emplace_back(voice, end);
   ++playCount_;
   ++playsByClip_[clip.id()];
   if (keepMix_ && clip.frameCount() > 0) {
     auto& samples = keptClips_[clip.id()];
     if (!samples) samples = std::make_shared<const std::vector<std::int16_t>>(monoAt(clip, keptRate));
     keptVoice_[voice] = kept_.size();
-    kept_.push_back({samples, std::clamp(volume, 0.0f, 1.0f), now, ends_[voice], loop});
+    kept_.push_back({samples, std::clamp(volume, 0.0f, 1.0f), now, end, loop});
   }
   return voice;
 }
 
+std::vector<std::pair<AudioDevice::Voice, double>>::const_iterator SilentAudio::endOf(Voice voice) const {
+  return std::find_if(ends_.begin(), ends_.end(), [voice](const auto& entry) { return entry.first == voice; });
+}
+
 bool SilentAudio::isPlaying(Voice voice, double now) const {
-  auto it = ends_.find(voice);
+  auto it = endOf(voice);
   return it != ends_.end() && now < it->second;
 }
 
@@ -58,7 +63,7 @@ void SilentAudio::stop(Voice voice) {
     k.end = std::min(k.end, std::max(k.start, lastNow_));
     keptVoice_.erase(it);
   }
-  ends_.erase(voice);
+  if (auto it = endOf(voice); it != ends_.end()) ends_.erase(it);
 }
 
 void SilentAudio::stopAll() {

@@ -6,6 +6,7 @@
 // loudest moment (how close many sounds at once come to clipping).
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AudioDevice.h"
@@ -44,7 +45,10 @@ class SilentAudio : public AudioDevice {
   };
   static constexpr int keptRate = 44100;
 
-  std::unordered_map<Voice, double> ends_;  // real time at which each voice falls silent
+  // Real time at which each voice falls silent: a handful at a time, in a list that keeps its
+  // storage, so a busy match's sounds allocate nothing.
+  std::vector<std::pair<Voice, double>> ends_;
+  std::vector<std::pair<Voice, double>>::const_iterator endOf(Voice voice) const;
   Voice next_ = 1;
   int playCount_ = 0;
   std::unordered_map<std::uint64_t, int> playsByClip_;
