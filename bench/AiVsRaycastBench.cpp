@@ -2,7 +2,9 @@
 // same ray casts on raw Box2D holding the same bodies, interleaved in one run: each repetition
 // times a batch of searches (directionCheckNumber aims, each traced through its bounces with
 // wall-layer rays and scored with gate-layer rays), then a batch of the same traces done with
-// raw closest and all-hits casts. Prints the median and spread of the ratio.
+// raw closest and all-hits casts, along the very aims the searches drew (a fixed set of aims
+// cast over and over would run faster on the processor's warmed branch history than the
+// searches' new ones do). Prints the median and spread of the ratio.
 //   build/release/bench/AiVsRaycastBench [repetitions]
 #include <algorithm>
 #include <chrono>
@@ -78,21 +80,25 @@ int main(int argc, char** argv) {
   const int n = game.prefScript->directionCheckNumber;
   const auto walls = static_cast<std::uint32_t>(game.prefScript->wallLayer);
   const auto gates = static_cast<std::uint32_t>(game.prefScript->multiLayer);
-  std::vector<engine::Vec3> aims;
-  for (int i = 0; i < n; ++i) {
-    const float p = 1.0f - (2.0f * static_cast<float>(i) + 1.0f) / static_cast<float>(n);
-    ia.pointerContainer->setLocalRotation(engine::angleAxis(ia.angleMax * p, engine::Vec3(0, 0, 1)));
-    aims.push_back(ia.pointerContainer->up());
-  }
+  // The aims each search drew (one at random in each slice), for the raw side.
+  std::vector<float> drawn(static_cast<std::size_t>(kSearchesPerRun * n));
+  std::vector<engine::Vec3> aims(drawn.size());
   std::vector<double> gameTimes, rawTimes, ratios;
   long sink = 0;
   for (int r = 0; r < repetitions; ++r) {
     auto t0 = Clock::now();
-    for (int s = 0; s < kSearchesPerRun; ++s) sink += ia.ScoreCandidates(n).back().ballPower;
+    for (int s = 0; s < kSearchesPerRun; ++s) {
+      const std::vector<PercentAndBallPower>& found = ia.ScoreCandidates(n);
+      sink += found.back().ballPower;
+      for (int i = 0; i < n; ++i) drawn[static_cast<std::size_t>(s * n + i)] = found[static_cast<std::size_t>(i)].percent;
+    }
     const double g = std::chrono::duration<double>(Clock::now() - t0).count();
+    for (std::size_t i = 0; i < drawn.size(); ++i) {  // untimed: the cannon's direction for each aim
+      ia.pointerContainer->setLocalRotation(engine::angleAxis(ia.angleMax * drawn[i], engine::Vec3(0, 0, 1)));
+      aims[i] = ia.pointerContainer->up();
+    }
     t0 = Clock::now();
-    for (int s = 0; s < kSearchesPerRun; ++s)
-      for (const engine::Vec3& aim : aims) sink += rawPower(mirror, ia, aim, walls, gates);
+    for (const engine::Vec3& aim : aims) sink += rawPower(mirror, ia, aim, walls, gates);
     const double w = std::chrono::duration<double>(Clock::now() - t0).count();
     gameTimes.push_back(g / kSearchesPerRun * 1e6);
     rawTimes.push_back(w / kSearchesPerRun * 1e6);

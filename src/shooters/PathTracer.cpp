@@ -13,21 +13,23 @@
 #include "game/PrefAndConst.h"
 #include "shooters/Player.h"
 
-PathTracer::PathTracer(const Player& shooter) : shooter_(shooter) {
+PathTracer::PathTracer(const Player& shooter) : PathTracer(shooter, own_) {}
+
+PathTracer::PathTracer(const Player& shooter, Scratch& scratch) : shooter_(shooter), scratch_(scratch) {
+  scratch_.gates.clear();
   const LevelManager* levels = GameManager::instance->levelManager.get();
   const Level* level = levels ? levels->actualLevel.get() : nullptr;
   if (!level) return;
   for (const MultiplicatorLine& line : level->allLinesMultiplicator)
     for (const engine::Ref<Multiplicator>& gate : line.multiplicators)
-      if (gate && gate->colid) gates_.emplace_back(gate->colid.get(), gate.get());
+      if (const Multiplicator* g = gate.get(); g && g->colid) scratch_.gates.emplace_back(g->colid.get(), g);
 }
 
-const Multiplicator* PathTracer::GateOf(const engine::RaycastHit2D& hit) const {
-  const engine::Collider2D* collider = hit.collider.get();
-  for (const auto& [c, gate] : gates_)
-    if (c == collider) return gate;
+const Multiplicator* PathTracer::GateOf(const engine::Collider2D& collider) const {
+  for (const auto& [c, gate] : scratch_.gates)
+    if (c == &collider) return gate;
   // Not one of the level's gates (none is, before the first level).
-  return hit.node().getComponent<Multiplicator>();
+  return collider.node().getComponent<Multiplicator>();
 }
 
 std::vector<engine::Vec3> PathTracer::Trajectory(engine::Vec3 dir) const {
@@ -69,8 +71,9 @@ void PathTracer::Trace(engine::Vec3 dir, std::vector<engine::Vec3>& points) cons
 }
 
 int PathTracer::Power(engine::Vec3 dir) const {
-  Trace(dir, points_);
-  const std::vector<engine::Vec3>& points = points_;
+  Trace(dir, scratch_.points);
+  const std::vector<engine::Vec3>& points = scratch_.points;
+  std::vector<engine::Collider2D*>& hits = scratch_.hits;
   const auto gates = static_cast<std::uint32_t>(GameManager::instance->prefScript->multiLayer);
   const engine::PhysicsWorld& physics = shooter_.scene().system<engine::PhysicsWorld>();
   int result = 1;
@@ -79,9 +82,10 @@ int PathTracer::Power(engine::Vec3 dir) const {
     const engine::Vec3 p = points[i - 1];
     const engine::Vec3 v = points[i] - p;
     // A gate met by two segments counts twice; a hidden gate's trigger is off and is never met.
-    physics.raycastAll({p.x, p.y}, {v.x, v.y}, glm::length(v), gates, hits_);
-    for (const engine::RaycastHit2D& hit : hits_) {
-      const Multiplicator* gate = GateOf(hit);
+    // A product and a count: the order the gates are met in does not matter.
+    physics.raycastColliders({p.x, p.y}, {v.x, v.y}, glm::length(v), gates, hits);
+    for (const engine::Collider2D* hit : hits) {
+      const Multiplicator* gate = GateOf(*hit);
       if (gate && gate->enabled()) {
         result *= gate->power;
         met += 1;

@@ -26,7 +26,17 @@ class PathTracer {
   static constexpr float kStandOff = 0.1f;
   static constexpr int kMaxSegments = 101;
 
+  // Buffers a tracer works in, kept by its owner so that a turn's search allocates nothing.
+  struct Scratch {
+    std::vector<std::pair<const engine::Collider2D*, const Multiplicator*>> gates;  // the level's
+    std::vector<engine::Vec3> points;
+    std::vector<engine::Collider2D*> hits;
+  };
+
   explicit PathTracer(const Player& shooter);
+  PathTracer(const Player& shooter, Scratch& scratch);
+  PathTracer(const PathTracer&) = delete;
+  PathTracer& operator=(const PathTracer&) = delete;
 
   // From the shooter's spawn point, straight segments bouncing off walls like a ball (always
   // toward the opponent), ending at the central bar, after kBudget units, or after kMaxSegments
@@ -38,10 +48,9 @@ class PathTracer {
 
  private:
   void Trace(engine::Vec3 dir, std::vector<engine::Vec3>& points) const;
-  const Multiplicator* GateOf(const engine::RaycastHit2D& hit) const;
+  const Multiplicator* GateOf(const engine::Collider2D& collider) const;
 
   const Player& shooter_;
-  std::vector<std::pair<const engine::Collider2D*, const Multiplicator*>> gates_;  // the level's
-  mutable std::vector<engine::Vec3> points_;
-  mutable std::vector<engine::RaycastHit2D> hits_;
+  Scratch own_;
+  Scratch& scratch_;  // own_ or the owner's
 };

@@ -387,12 +387,13 @@ std::vector<engine::Vec3> Player::PreviewTrajectory(engine::Vec3 dir) const {
 
 int Player::PathPower(engine::Vec3 dir) const { return PathTracer(*this).Power(dir); }
 
-std::vector<PercentAndBallPower> Player::ScoreCandidates(int n) {
+const std::vector<PercentAndBallPower>& Player::ScoreCandidates(int n) {
   engine::Random& random = engine::Random::shared();
-  std::vector<PercentAndBallPower> candidates;
+  std::vector<PercentAndBallPower>& candidates = candidates_;
+  candidates.clear();
   candidates.reserve(static_cast<std::size_t>(std::max(n, 0)));
   const auto slice = static_cast<float>(n);
-  const PathTracer tracer(*this);
+  const PathTracer tracer(*this, searchScratch_);
   for (int i = 0; i < n; ++i) {
     const float p = 1.0f - random.range(2.0f * static_cast<float>(i) / slice, 2.0f * static_cast<float>(i + 1) / slice);
     engine::Log::debug(p);
@@ -420,7 +421,7 @@ engine::Sequence Player::ShootSequence() {
       else
         actualPercent = random.range(-1.0f, 1.0f);  // a gate of a level already gone
     } else if (!multiplicatorOnSide.empty() && n >= 1) {
-      const std::vector<PercentAndBallPower> candidates = ScoreCandidates(n);
+      const std::vector<PercentAndBallPower>& candidates = ScoreCandidates(n);
       const int index = CandidateIndex(game.elo, n);
       const PercentAndBallPower& chosen = candidates[static_cast<std::size_t>(index)];
       actualPercent = chosen.percent;

@@ -13,6 +13,8 @@
 #include "engine/core/Ref.h"
 #include "engine/data/TemplateRef.h"
 #include "shooters/BallPool.h"
+#include "shooters/PathTracer.h"
+#include "shooters/PercentAndBallPower.h"
 
 namespace engine {
 class Camera;
@@ -24,7 +26,6 @@ class TextLabel3D;
 
 class Ball;
 class Multiplicator;
-class PercentAndBallPower;
 
 class Player : public engine::Component {
  public:
@@ -114,8 +115,8 @@ class Player : public engine::Component {
   std::vector<engine::Vec3> PreviewTrajectory(engine::Vec3 dir) const;
   // The adaptive AI's search: `n` aims, one at random in each of n equal slices of the range
   // (from +1 down to -1), each scored by PathPower; returned weakest first. Leaves the cannon
-  // turned to the last aim tried.
-  std::vector<PercentAndBallPower> ScoreCandidates(int n);
+  // turned to the last aim tried. The list is kept until the next search.
+  const std::vector<PercentAndBallPower>& ScoreCandidates(int n);
   // Which of `n` sorted candidates the adaptive AI takes with the rating `elo`: its tens digit
   // d gives ceil(d / 10 * n - 1), within [0, n - 1].
   static int CandidateIndex(int elo, int n);
@@ -135,4 +136,8 @@ class Player : public engine::Component {
   void AimAtScreenPoint(engine::Vec2 pixel);
   void SetAim(float percent);
   engine::Camera* GameCamera() const;
+
+  // The candidate search's buffers, kept between turns.
+  std::vector<PercentAndBallPower> candidates_;
+  PathTracer::Scratch searchScratch_;
 };

@@ -2,6 +2,7 @@
 // the tuned layer masks, and its first turn searches its candidates and fires.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "arena/Level.h"
@@ -9,9 +10,11 @@
 #include "arena/Multiplicator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
 #include "shooters/Ball.h"
+#include "shooters/PercentAndBallPower.h"
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
 
@@ -72,6 +75,53 @@ TEST(AIGameSceneTest, TheAdaptiveAIScoresItsAimsThroughTheShownGatesAndFires) {
   std::vector<Ball*> fired;
   ai.ballContainer->getComponentsInChildren(fired);
   EXPECT_FALSE(fired.empty());
+}
+
+TEST(AIGameSceneTest, TheCandidateSearchGivesTheSameAimsAndScoresForASeed) {
+  // The search's draws, traces and order pinned on the first layout with the AI's gates at
+  // mixed tiers: a change in how paths are traced or gates are found shows here as another
+  // aim or score, which would change the opponent's shots in a seeded match.
+  GameWorld w;
+  w.game().AdaptiveAI = true;
+  w.tapEmpty();
+  for (int i = 0; i < 300 && !w.game().gameOn; ++i) w.world().stepFrames(1);
+  ASSERT_TRUE(w.game().gameOn);
+  Player& ai = *w.game().levelManager->iaScript;
+  const std::vector<Multiplicator*> gates = aiGates(w);
+  ASSERT_FALSE(gates.empty());
+  for (std::size_t i = 0; i < gates.size(); ++i) gates[i]->SetValue(1 + static_cast<int>(i % 3));
+  w.world().stepSeconds(0.4);
+  struct Pinned {
+    std::uint32_t seed;
+    std::vector<float> percents;
+    std::vector<int> powers;
+  };
+  // Hex floats: the aims exactly, as a seeded match draws them.
+  const std::vector<Pinned> pinned = {
+      {1u,
+       {0x1.b26b4ep-1f, 0x1.7053acp-1f, 0x1.cff084p-2f, 0x1.939a64p-2f, 0x1.47ea2p-5f, -0x1.4554cp-4f,
+        -0x1.7499c8p-1f, -0x1.f376p-2f, -0x1.cf533cp-1f, -0x1.416f58p-2f},
+       {1, 1, 1, 1, 1, 1, 1, 3, 3, 6}},
+      {7u,
+       {0x1.853e3p-1f, 0x1.df6558p-2f, 0x1.3a4378p-3f, -0x1.5c32cp-4f, -0x1.589b5cp-1f, 0x1.c9395cp-1f,
+        -0x1.ee6bp-3f, 0x1.1311ep-2f, -0x1.f0c4f8p-1f, -0x1.0d48c8p-1f},
+       {1, 1, 1, 1, 1, 2, 2, 3, 3, 6}},
+      {42u,
+       {0x1.a5a7fcp-1f, 0x1.3be7a4p-1f, 0x1.0bff08p-1f, 0x1.aa45p-3f, 0x1.f35aap-4f, -0x1.ec3e6p-4f,
+        -0x1.a73cdp-1f, -0x1.9388e4p-1f, -0x1.1e1164p-1f, -0x1.01582p-2f},
+       {1, 1, 1, 1, 1, 1, 1, 2, 3, 6}},
+  };
+  ASSERT_EQ(w.pref().directionCheckNumber, 10);
+  for (const Pinned& p : pinned) {
+    SCOPED_TRACE(testing::Message() << "seed " << p.seed);
+    engine::Random::shared().seed(p.seed);
+    const auto& candidates = ai.ScoreCandidates(w.pref().directionCheckNumber);
+    ASSERT_EQ(candidates.size(), p.percents.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      EXPECT_EQ(candidates[i].percent, p.percents[i]) << "candidate " << i;
+      EXPECT_EQ(candidates[i].ballPower, p.powers[i]) << "candidate " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -88,6 +88,22 @@ class RayCollector : public b2RayCastCallback {
   float fraction_ = 2;
 };
 
+class ColliderCollector : public b2RayCastCallback {
+ public:
+  ColliderCollector(std::uint32_t mask, std::vector<Collider2D*>& hits) : mask_(mask), hits_(hits) {}
+
+  float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float) override {
+    Collider2D* c = colliderOf(fixture);
+    if (!onMask(mask_, c->node().layer())) return -1;
+    hits_.push_back(c);
+    return 1;
+  }
+
+ private:
+  std::uint32_t mask_;
+  std::vector<Collider2D*>& hits_;
+};
+
 class BoxOverlap : public b2QueryCallback {
  public:
   BoxOverlap(const b2PolygonShape& box, const b2Transform& xf, std::uint32_t mask) : box_(box), xf_(xf), mask_(mask) {}
@@ -275,6 +291,15 @@ void PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float length, std::ui
     if (x.distance != y.distance) return x.distance < y.distance;
     return x.collider->creationOrder() < y.collider->creationOrder();
   });
+}
+
+void PhysicsWorld::raycastColliders(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                                    std::vector<Collider2D*>& hits) const {
+  hits.clear();
+  const auto segment = segmentOf(origin, direction, length);
+  if (!segment) return;
+  ColliderCollector collector(layerMask, hits);
+  world_.RayCast(&collector, segment->from, segment->to);
 }
 
 std::vector<Ref<Collider2D>> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDegrees,

@@ -73,6 +73,10 @@ class PhysicsWorld : public SceneSystem, private b2ContactListener, private b2Co
   // The same into `hits` (cleared first), reusing its storage.
   void raycastAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
                   std::vector<RaycastHit2D>& hits) const;
+  // The colliders of those hits into `hits` (cleared first), in no particular order: for a
+  // query that only adds up what it meets, without the references and sorting.
+  void raycastColliders(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                        std::vector<Collider2D*>& hits) const;
   // Every collider on `layerMask` that overlaps the box of `size` centred on `center`, turned
   // by `angleDegrees`, in creation order.
   std::vector<Ref<Collider2D>> overlapBox(Vec2 center, Vec2 size, float angleDegrees = 0,
