@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     scene->runFrame(dt);
     if (counting) frameAllocs += allocations - before;
   }
-  std::printf("frames %d, live balls %d a side, spawns %llu\n", frames, perSide, spawns);
+  std::printf("frames %d, live balls %d a side, spawns %llu, ball steps %llu\n", frames, perSide, spawns, ballSteps);
+  std::printf("allocations in the spawns %llu, in the frames %llu\n", spawnAllocs, frameAllocs);
   std::printf("allocations per spawn %.2f, per ball step %.4f (per frame %.1f)\n",
               spawns ? static_cast<double>(spawnAllocs) / static_cast<double>(spawns) : 0.0,
               ballSteps ? static_cast<double>(frameAllocs) / static_cast<double>(ballSteps) : 0.0,
