@@ -17,9 +17,9 @@ void ConfettiLayer::emit() {
   std::uniform_int_distribution<std::size_t> colour(0, colors.size() - 1);
   for (int i = 0; i < count; ++i) {
     Strip s{};
-    // Staggered above the top edge, so the shower arrives over a moment instead of as a line.
-    s.position = {pick({0, area_.x}), area_.y + pick({0, area_.y * 0.35f})};
-    s.velocity = {pick({-180, 180}), -pick(speed)};
+    // Part of it shows at once, the rest comes down from above the top over the next seconds.
+    s.position = {pick({0, area_.x}), area_.y * pick({0.45f, 1.25f})};
+    s.velocity = {pick({-220, 220}), -pick(speed)};
     s.lifetime = pick(lifetime);
     s.length = pick(size);
     s.spin = pick({0, 6.283f});

@@ -15,14 +15,15 @@ class ConfettiLayer : public engine::UIGraphic {
   ConfettiLayer() : UIGraphic(false) {}
 
   int count = 140;
-  engine::Vec2 speed{250, 650};     // canvas units per second, downwards at the start
-  engine::Vec2 lifetime{2.4f, 3.6f};  // seconds
-  engine::Vec2 size{16, 26};        // a strip's half length, canvas units
-  float gravity = 700;              // canvas units per second squared
-  float drag = 1.2f;                // fraction of speed lost per second
+  engine::Vec2 speed{50, 300};        // canvas units per second, downwards at the start
+  engine::Vec2 lifetime{3.5f, 5.5f};  // seconds
+  engine::Vec2 size{16, 26};          // a strip's half length, canvas units
+  float gravity = 700;                // canvas units per second squared
+  // Fraction of speed lost per second: with gravity, paper settles at gravity / drag.
+  float drag = 2.5f;
   std::vector<engine::Color> colors;
 
-  // A shower from the top edge across the whole width.
+  // A shower across the whole width, from the upper half of the rectangle and above its top.
   void emit();
   void clear() { strips_.clear(); }
   int aliveCount() const { return static_cast<int>(strips_.size()); }
