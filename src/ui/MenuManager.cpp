@@ -162,8 +162,14 @@ void MenuManager::Initialisation() {
   }
   actualMiniGame = gm.RVClearer ? v2 : v1;
   actualMiniGame->Initialisation();
-  // The panel's design, read once with every bottom row in place.
-  engine::RectTransform& panel = *closeSetting->node().parent()->getComponent<engine::RectTransform>();
+  ReadSettingRows();
+  LayOutSettingRows();
+}
+
+void MenuManager::ReadSettingRows() {
+  // The rows are anchored to the panel's bottom by their centres.
+  const engine::RectTransform& panel = *closeSetting->node().parent()->getComponent<engine::RectTransform>();
+  settingRows_ = {};
   for (engine::Button* row : {closeSetting.get(), privacyPolicyButton.get()})
     settingRows_.rows.emplace_back(row->node().getComponent<engine::RectTransform>());
   std::ranges::sort(settingRows_.rows, {}, [](const auto& r) { return r->anchoredPosition().y; });
@@ -172,7 +178,6 @@ void MenuManager::Initialisation() {
   settingRows_.foot = bottom(*settingRows_.rows.front());
   settingRows_.gap = bottom(*settingRows_.rows.back()) - top(*settingRows_.rows.front());
   settingRows_.head = panel.sizeDelta().y - top(*settingRows_.rows.back());
-  LayOutSettingRows();
 }
 
 void MenuManager::ShowPrivacyButton(bool applicable) {

@@ -137,6 +137,8 @@ class MenuManager : public engine::Component {
   void SetLevelText();
   // A screen or popup opening.
   static void PlayPopupSound();
+  // Reads the settings panel's bottom rows as the scene lays them out, every one in place.
+  void ReadSettingRows();
   // Stacks the settings panel's bottom rows (privacy, back) that show up from its foot and fits the
   // panel's height to them, so a hidden row leaves no gap.
   void LayOutSettingRows();
