@@ -26,6 +26,8 @@
 #include "tween/MagicUiDemo.h"
 #include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
+#include "ui/ConfettiLayer.h"
+#include "ui/LandscapeLayout.h"
 #include "ui/LanguageToggle.h"
 #include "ui/LoadingScreenManager.h"
 #include "ui/CoinCounter.h"
@@ -67,6 +69,8 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<MatchJuice>("MatchJuice");
   types.registerType<CoinCounter>("CoinCounter");
   types.registerType<TutorialHand>("TutorialHand");
+  types.registerType<ConfettiLayer>("ConfettiLayer");
+  types.registerType<LandscapeLayout>("LandscapeLayout");
 }
 
 // How many components of `type` the nodes of `nodes` (a node list) hold, children included.

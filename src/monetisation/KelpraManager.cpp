@@ -135,7 +135,7 @@ void KelpraManager::NeedToShowPolicyButton() {
   // Made once and handed to the SDK at every opening of the settings menu.
   static const std::function<void(bool)> showButton = [](bool applicable) {
     if (GameManager::instance && GameManager::instance->menuScript)
-      GameManager::instance->menuScript->privacyPolicyButton->node().setActive(applicable);
+      GameManager::instance->menuScript->ShowPrivacyButton(applicable);
   };
   sdk().RequestGdprApplicability(showButton);
 }

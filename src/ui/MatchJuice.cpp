@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
+#include "ui/ConfettiLayer.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void MatchJuice::describe(engine::Fields& f) {
   f.ref("barSkin", barSkin);
   f.ref("floatingTexts", floatingTexts);
   f.ref("confetti", confetti);
+  f.ref("winConfetti", winConfetti);
   f.ref("arenaFade", arenaFade);
   f.ref("levelBanner", levelBanner);
   f.ref("levelBannerText", levelBannerText);
@@ -114,6 +116,7 @@ void MatchJuice::RestartForGame() {
   fadeAge_ = -1;
   if (arenaFade) arenaFade->node().setActive(false);
   if (confetti) confetti->clear();  // none falls on the main screen
+  if (winConfetti) winConfetti->clear();
 }
 
 void MatchJuice::GateCrossed(Multiplicator& gate, int added) {
@@ -187,7 +190,7 @@ void MatchJuice::MatchWon() {
 }
 
 void MatchJuice::WinScreenShown() {
-  if (confetti) confetti->emit();
+  if (winConfetti) winConfetti->emit();
 }
 
 void MatchJuice::MatchLost() {

@@ -24,6 +24,7 @@ class Text;
 class TextLabel3D;
 }  // namespace engine
 
+class ConfettiLayer;
 class Multiplicator;
 
 class MatchJuice : public engine::Component {
@@ -33,7 +34,10 @@ class MatchJuice : public engine::Component {
   engine::Ref<engine::ShapeRenderer> barSkin;
   // The rising labels' pool: every child with a TextLabel3D is one label.
   engine::Ref<engine::Node> floatingTexts;
+  // The match's win burst, over the arena.
   engine::Ref<engine::ParticleBurst> confetti;
+  // The win screen's shower, drawn under its title and buttons.
+  engine::Ref<ConfettiLayer> winConfetti;
   // A veil over the arena that a loss fades in.
   engine::Ref<engine::ShapeRenderer> arenaFade;
   // The banner that sweeps across at a match's start, and its label.
@@ -80,7 +84,7 @@ class MatchJuice : public engine::Component {
   // The match is starting at `level`.
   void MatchStarting(int level);
   void MatchWon();
-  // The win screen has opened: a second round of confetti over it.
+  // The win screen has opened: a shower of confetti behind its title and buttons.
   void WinScreenShown();
   void MatchLost();
 

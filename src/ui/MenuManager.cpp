@@ -162,6 +162,39 @@ void MenuManager::Initialisation() {
   }
   actualMiniGame = gm.RVClearer ? v2 : v1;
   actualMiniGame->Initialisation();
+  ReadSettingRows();
+  LayOutSettingRows();
+}
+
+void MenuManager::ReadSettingRows() {
+  // The rows are anchored to the panel's bottom by their centres.
+  const engine::RectTransform& panel = *closeSetting->node().parent()->getComponent<engine::RectTransform>();
+  settingRows_ = {};
+  for (engine::Button* row : {closeSetting.get(), privacyPolicyButton.get()})
+    settingRows_.rows.emplace_back(row->node().getComponent<engine::RectTransform>());
+  std::ranges::sort(settingRows_.rows, {}, [](const auto& r) { return r->anchoredPosition().y; });
+  const auto bottom = [](const engine::RectTransform& r) { return r.anchoredPosition().y - r.sizeDelta().y / 2; };
+  const auto top = [](const engine::RectTransform& r) { return r.anchoredPosition().y + r.sizeDelta().y / 2; };
+  settingRows_.foot = bottom(*settingRows_.rows.front());
+  settingRows_.gap = bottom(*settingRows_.rows.back()) - top(*settingRows_.rows.front());
+  settingRows_.head = panel.sizeDelta().y - top(*settingRows_.rows.back());
+}
+
+void MenuManager::ShowPrivacyButton(bool applicable) {
+  privacyPolicyButton->node().setActive(applicable);
+  LayOutSettingRows();
+}
+
+void MenuManager::LayOutSettingRows() {
+  if (settingRows_.rows.empty()) return;
+  float y = settingRows_.foot;
+  for (const auto& row : settingRows_.rows) {
+    if (!row->node().activeSelf()) continue;
+    row->setAnchoredPosition({row->anchoredPosition().x, y + row->sizeDelta().y / 2});
+    y += row->sizeDelta().y + settingRows_.gap;
+  }
+  engine::RectTransform& panel = *closeSetting->node().parent()->getComponent<engine::RectTransform>();
+  panel.setSizeDelta({panel.sizeDelta().x, y - settingRows_.gap + settingRows_.head});
 }
 
 void MenuManager::SetListener() {

@@ -16,6 +16,7 @@ namespace engine {
 class Button;
 class Image;
 class InputField;
+class RectTransform;
 class ScrollView;
 class Text;
 }  // namespace engine
@@ -111,6 +112,9 @@ class MenuManager : public engine::Component {
   bool closingScreen(const engine::Node& screen) const { return exits_.closing(screen); }
   // Makes the texts it puts together itself again (after a change of language).
   void RefreshTexts();
+  // Shows or hides the settings' privacy button (where consent rules apply) and lays the panel out
+  // again for it.
+  void ShowPrivacyButton(bool applicable);
 
  private:
   engine::Ref<engine::Button> haptic;
@@ -133,6 +137,20 @@ class MenuManager : public engine::Component {
   void SetLevelText();
   // A screen or popup opening.
   static void PlayPopupSound();
+  // Reads the settings panel's bottom rows as the scene lays them out, every one in place.
+  void ReadSettingRows();
+  // Stacks the settings panel's bottom rows (privacy, back) that show up from its foot and fits the
+  // panel's height to them, so a hidden row leaves no gap.
+  void LayOutSettingRows();
+
+  // The settings panel's bottom rows, lowest first, as the scene lays them out with all showing.
+  struct SettingRows {
+    std::vector<engine::Ref<engine::RectTransform>> rows;
+    float head = 0;  // the panel's height above the top row
+    float foot = 0;  // the lowest row's distance from the panel's bottom edge
+    float gap = 0;   // between two rows
+  };
+  SettingRows settingRows_;
 
   // The flag picture of each row of the flag list, by flag number.
   std::vector<engine::Ref<engine::Image>> flagRowImages_;

@@ -21,7 +21,6 @@ struct Shown {
   const char* en;
 };
 const Shown kShown[] = {
-    {"/Canvas/MainMenu/SettingButton/Caption", "设置", "Setup"},
     {"/Canvas/SettingMenu/Panel/Title", "设置", "Settings"},
     {"/Canvas/MainMenu/LevelBadge/LevelText", "关卡 1", "Level 1"},
     {"/Canvas/MainMenu/UpgradePanel/BallNumberText", "3 球", "3 balls"},

@@ -26,7 +26,9 @@
 #include "shooters/Ball.h"
 #include "shooters/Player.h"
 #include "support/GameWorld.h"
+#include "ui/ConfettiLayer.h"
 #include "ui/MatchJuice.h"
+#include "ui/MenuManager.h"
 
 namespace {
 
@@ -188,9 +190,14 @@ TEST(MatchJuice, AWinThrowsConfettiALossVeilsTheArenaAndARestartClearsBoth) {
   w.game().GameWin();
   EXPECT_GT(j.confetti->aliveCount(), 0);
   EXPECT_GT(j.screenShake(), 0.5f);
+  for (int i = 0; i < 600 && !w.menu().winMenu->activeSelf(); ++i) w.world().stepFrames(1);
+  ASSERT_TRUE(w.menu().winMenu->activeSelf());
+  w.world().stepFrames(1);
+  EXPECT_GT(j.winConfetti->aliveCount(), 0) << "the win screen's own shower";
   w.game().ReturnToMainMenuAndRestartGame();
   EXPECT_EQ(j.screenShake(), 0);
   EXPECT_EQ(j.confetti->aliveCount(), 0) << "none falls on the main screen";
+  EXPECT_EQ(j.winConfetti->aliveCount(), 0);
 
   w.tapEmpty();
   w.game().GameLose();

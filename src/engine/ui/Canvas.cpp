@@ -98,17 +98,24 @@ void Canvas::fitRoot() const {
   fitRoot(in.screenWidth(), in.screenHeight());
 }
 
+Vec2 Canvas::referenceFor(int width, int height) const {
+  const bool landscape = width > height;
+  return landscape && landscapeReference_.x > 0 && landscapeReference_.y > 0 ? landscapeReference_ : reference_;
+}
+
 float Canvas::scaleFor(int width, int height) const {
-  if (reference_.x <= 0 || reference_.y <= 0) return 0;
-  return std::min(static_cast<float>(width) / reference_.x, static_cast<float>(height) / reference_.y);
+  const Vec2 reference = referenceFor(width, height);
+  if (reference.x <= 0 || reference.y <= 0) return 0;
+  return std::min(static_cast<float>(width) / reference.x, static_cast<float>(height) / reference.y);
 }
 
 Vec2 Canvas::sizeFor(int width, int height) const {
+  const Vec2 reference = referenceFor(width, height);
   const float s = scaleFor(width, height);
-  if (s <= 0 || width <= 0 || height <= 0) return reference_;
+  if (s <= 0 || width <= 0 || height <= 0) return reference;
   // The binding axis keeps the reference exactly (no rounding drift); the other grows.
   const Vec2 grown(static_cast<float>(width) / s, static_cast<float>(height) / s);
-  return {std::max(reference_.x, grown.x), std::max(reference_.y, grown.y)};
+  return {std::max(reference.x, grown.x), std::max(reference.y, grown.y)};
 }
 
 Vec2 Canvas::screenToCanvas(Vec2 pixels, int width, int height) const {
@@ -163,7 +170,10 @@ std::vector<Canvas*> Canvas::topLevel(const Node& root) {
 
 void Canvas::describe(Fields& f) {
   f.field("referenceResolution", reference_);
+  f.field("landscapeReference", landscapeReference_);
   f.check("referenceResolution", reference_.x > 0 && reference_.y > 0, "must be greater than 0 in both axes");
+  f.check("landscapeReference", landscapeReference_.x >= 0 && landscapeReference_.y >= 0,
+          "must be [0, 0] (none) or greater than 0 in both axes");
 }
 
 }  // namespace engine

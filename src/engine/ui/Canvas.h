@@ -4,7 +4,9 @@
 // along the other axis to the screen's edges: on a screen of other proportions the canvas is wider
 // or taller than the reference, never cut and never barred, so elements anchored to an edge sit on
 // that edge and centred ones stay centred. Canvas units have their origin at the screen's
-// bottom-left, y up.
+// bottom-left, y up. A screen wider than tall may fit a reference of its own (`landscapeReference`):
+// one shorter than the portrait reference sets the UI larger there, where the portrait one would
+// leave its text too small to read.
 // The scene renderer draws every top-level canvas over the world (a canvas is an Overlay); a
 // canvas inside another is drawn by the outer one.
 #include <vector>
@@ -25,6 +27,9 @@ class Canvas : public Component, public Overlay {
   Vec2 referenceResolution() const { return reference_; }
   void setReferenceResolution(Vec2 reference);
 
+  void setLandscapeReference(Vec2 reference) { landscapeReference_ = reference; }
+  // The reference fitted to a screen of `width` x `height` pixels.
+  Vec2 referenceFor(int width, int height) const;
   // Pixels per reference unit on a screen of `width` x `height` pixels.
   float scaleFor(int width, int height) const;
   // The root's size in canvas units on that screen: the reference grown to the screen's shape.
@@ -63,6 +68,7 @@ class Canvas : public Component, public Overlay {
   void fitRoot() const;
 
   Vec2 reference_{1080, 1920};
+  Vec2 landscapeReference_{0, 0};  // none: the portrait reference fits every screen
 };
 
 }  // namespace engine

@@ -53,6 +53,29 @@ TEST(Canvas, FitsTheReferenceResolutionAndGrowsToTheScreensEdges) {
   }
 }
 
+TEST(Canvas, AScreenWiderThanTallFitsTheLandscapeReference) {
+  test::UiScene ui;
+  ui.canvas->setLandscapeReference({1080, 1600});
+  const struct {
+    int w, h;
+    float scale;
+    Vec2 size;
+  } cases[] = {
+      {1920, 1080, 0.675f, {2844.444f, 1600}},  // landscape: the shorter reference, larger UI
+      {1280, 720, 0.45f, {2844.444f, 1600}},
+      {1080, 1920, 1.0f, {1080, 1920}},         // portrait and square keep the portrait reference
+      {1080, 1080, 0.5625f, {1920, 1920}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    EXPECT_FLOAT_EQ(ui.canvas->scaleFor(c.w, c.h), c.scale);
+    EXPECT_NEAR(ui.canvas->sizeFor(c.w, c.h).x, c.size.x, 1e-2f);
+    EXPECT_NEAR(ui.canvas->sizeFor(c.w, c.h).y, c.size.y, 1e-2f);
+    const Vec2 centre = ui.canvas->screenToCanvas({c.w / 2.0f, c.h / 2.0f}, c.w, c.h);
+    EXPECT_NEAR(centre.x, c.size.x / 2, 1e-2f);
+  }
+}
+
 TEST(Canvas, DrawsActiveTreeInHierarchyOrderLaterSiblingsOnTop) {
   test::UiScene ui;
   engine::Node* back = ui.image("Back", 0, 0, 1080, 1920);
