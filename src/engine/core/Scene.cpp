@@ -65,10 +65,28 @@ Node* Scene::createNode(std::string name, Node* parent) {
 void Scene::registerComponent(Component* c) {
   c->registryIndex_ = static_cast<int>(registry_.size());
   registry_.push_back(c);
+  const std::type_info& type = typeid(*c);
   for (int h = 0; h < 3; ++h) {
+    const auto& plain = plainTypes_[h];
+    if (std::find(plain.begin(), plain.end(), &type) != plain.end()) {
+      c->hookIndex_[h] = -1;
+      continue;
+    }
     c->hookIndex_[h] = static_cast<int>(hooks_[h].size());
     hooks_[h].push_back(c);
   }
+}
+
+void Scene::hookNotOverridden(Component& c, Hook hook) {
+  const auto h = static_cast<std::size_t>(hook);
+  const std::type_info& type = typeid(c);
+  if (std::find(plainTypes_[h].begin(), plainTypes_[h].end(), &type) == plainTypes_[h].end()) {
+    plainTypes_[h].push_back(&type);
+    // Once per type and hook: the others of its type, running or not, leave the list too.
+    for (Component* other : hooks_[h])
+      if (other && other != &c && typeid(*other) == type) leaveHook(*other, hook);
+  }
+  leaveHook(c, hook);
 }
 
 void Scene::unregisterComponent(Component* c) {
