@@ -18,18 +18,28 @@ namespace {
 
 using engine::AudioClip;
 
+// Clips are made with their length known and synthesised when first played (a device without
+// sound never plays their samples); the awake makes them at once for a sound card.
+constexpr int kRate = AudioClip::Tone{}.sampleRate;
+
 std::shared_ptr<const AudioClip> clipOf(const AudioClip::Tone& tone) {
-  return std::make_shared<const AudioClip>(AudioClip::synthesise(tone));
+  return std::make_shared<const AudioClip>(AudioClip::framesOf(tone), tone.sampleRate,
+                                           [tone] { return AudioClip::synthesise(tone).samples(); });
 }
 
 // Tones one after another in one clip (each fades in and out on its own, so no clicks between).
-std::shared_ptr<const AudioClip> melody(std::initializer_list<AudioClip::Tone> tones) {
-  std::vector<std::int16_t> samples;
-  for (const AudioClip::Tone& t : tones) {
-    const AudioClip part = AudioClip::synthesise(t);
-    samples.insert(samples.end(), part.samples().begin(), part.samples().end());
-  }
-  return std::make_shared<const AudioClip>(std::move(samples), AudioClip::Tone{}.sampleRate);
+std::shared_ptr<const AudioClip> melody(std::initializer_list<AudioClip::Tone> list) {
+  std::vector<AudioClip::Tone> tones(list);
+  std::size_t frames = 0;
+  for (const AudioClip::Tone& t : tones) frames += AudioClip::framesOf(t);
+  return std::make_shared<const AudioClip>(frames, kRate, [tones] {
+    std::vector<std::int16_t> samples;
+    for (const AudioClip::Tone& t : tones) {
+      const AudioClip part = AudioClip::synthesise(t);
+      samples.insert(samples.end(), part.samples().begin(), part.samples().end());
+    }
+    return samples;
+  });
 }
 
 AudioClip::Tone note(AudioClip::Wave wave, float hz, float seconds, float amplitude, float release) {
@@ -49,22 +59,24 @@ struct Layer {
 };
 
 // Tones mixed over each other into one clip, `seconds` long (0: until the last one ends).
-std::shared_ptr<const AudioClip> layered(const std::vector<Layer>& layers, float seconds = 0) {
-  constexpr int kRate = AudioClip::Tone{}.sampleRate;
+std::shared_ptr<const AudioClip> layered(std::vector<Layer> layers, float seconds = 0) {
   float length = seconds;
   if (length <= 0)
     for (const Layer& l : layers) length = std::max(length, l.at + l.tone.seconds);
-  std::vector<float> mix(static_cast<std::size_t>(length * kRate), 0.0f);
-  for (const Layer& l : layers) {
-    const AudioClip part = AudioClip::synthesise(l.tone);
-    const auto start = static_cast<std::size_t>(l.at * kRate);
-    for (std::size_t i = 0; i < part.samples().size() && start + i < mix.size(); ++i)
-      mix[start + i] += static_cast<float>(part.samples()[i]);
-  }
-  std::vector<std::int16_t> samples(mix.size());
-  for (std::size_t i = 0; i < mix.size(); ++i)
-    samples[i] = static_cast<std::int16_t>(std::clamp(mix[i], -32767.0f, 32767.0f));
-  return std::make_shared<const AudioClip>(std::move(samples), kRate);
+  const auto frames = static_cast<std::size_t>(length * kRate);
+  return std::make_shared<const AudioClip>(frames, kRate, [layers = std::move(layers), frames] {
+    std::vector<float> mix(frames, 0.0f);
+    for (const Layer& l : layers) {
+      const AudioClip part = AudioClip::synthesise(l.tone);
+      const auto start = static_cast<std::size_t>(l.at * kRate);
+      for (std::size_t i = 0; i < part.samples().size() && start + i < mix.size(); ++i)
+        mix[start + i] += static_cast<float>(part.samples()[i]);
+    }
+    std::vector<std::int16_t> samples(mix.size());
+    for (std::size_t i = 0; i < mix.size(); ++i)
+      samples[i] = static_cast<std::int16_t>(std::clamp(mix[i], -32767.0f, 32767.0f));
+    return samples;
+  });
 }
 
 // A short soft pop: a sine dropping in pitch; the opponent's sits lower.
@@ -240,6 +252,12 @@ void SoundManager::awake() {
   giveClip(alarmSound, alarmClip);
   giveClip(rewardSound, rewardClip);
   giveClip(music, musicClip);
+  // A sound card plays the samples: make them now rather than at a first play.
+  if (scene().audio().playsSamples())
+    for (const engine::Ref<engine::AudioSource>* source :
+         {&popSound, &popSoundIA, &xSound, &xSoundIA, &winSound, &loseSound, &clickSound, &shotSound, &shotSoundIA,
+          &collectSound, &purchaseSound, &coinSound, &popupSound, &alarmSound, &rewardSound, &music})
+      if (*source && (*source)->clip()) (*source)->clip()->samples();
   // Every button that acts clicks; the reference reads as none once this manager is gone.
   engine::Button::setClickObserver([self = engine::Ref<SoundManager>(this)](engine::Button&) {
     if (SoundManager* sound = self.get()) sound->PlayClickSound();

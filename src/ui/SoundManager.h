@@ -5,7 +5,8 @@
 // alarm and a video's reward. A sound asked
 // for while its source still plays, or sooner than its source's shortest gap after the last
 // start, is dropped, so a flood of balls stays a few clear sounds. Sources without a clip of their
-// own get a synthesised one when the manager wakes; the music loop is made once per program.
+// own get a synthesised one when the manager wakes (its samples made at once for a sound card,
+// never for a device without sound); the music loop is made once per program.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

@@ -37,7 +37,11 @@ TEST(Sounds, EverySourceHasAClipAndEachEventPlaysOnceUntilItsSourceIsFree) {
     EXPECT_FALSE((*source)->loop());
     ASSERT_TRUE((*source)->clip());
     EXPECT_GT((*source)->clip()->duration(), 0.01);
+    // Made on first use (the test's device is silent), with the length it was given.
+    EXPECT_EQ((*source)->clip()->samples().size(), (*source)->clip()->frameCount());
   }
+  ASSERT_TRUE(s.music && s.music->clip());
+  EXPECT_EQ(s.music->clip()->samples().size(), s.music->clip()->frameCount());
   const struct {
     const char* event;
     void (SoundManager::*play)();

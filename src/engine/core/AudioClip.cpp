@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 
@@ -16,11 +18,30 @@ AudioClip::AudioClip(std::vector<std::int16_t> samples, int sampleRate, int chan
     : samples_(std::move(samples)),
       sampleRate_(std::max(1, sampleRate)),
       channels_(std::max(1, channels)),
-      id_(nextClipId++) {}
+      id_(nextClipId++) {
+  frames_ = samples_.size() / static_cast<std::size_t>(channels_);
+}
+
+AudioClip::AudioClip(std::size_t frames, int sampleRate, std::function<std::vector<std::int16_t>()> make)
+    : make_(std::move(make)), frames_(frames), sampleRate_(std::max(1, sampleRate)), channels_(1), id_(nextClipId++) {}
+
+void AudioClip::makeSamples() const {
+  std::vector<std::int16_t> made = make_();
+  make_ = nullptr;
+  if (made.size() != frames_)
+    throw std::logic_error("AudioClip: made " + std::to_string(made.size()) + " samples for a clip of " +
+                           std::to_string(frames_) + " frames");
+  samples_ = std::move(made);
+}
+
+std::size_t AudioClip::framesOf(const Tone& tone) {
+  const int rate = std::max(1, tone.sampleRate);
+  return static_cast<std::size_t>(std::max(0.0f, tone.seconds) * static_cast<float>(rate));
+}
 
 AudioClip AudioClip::synthesise(const Tone& tone) {
   const int rate = std::max(1, tone.sampleRate);
-  const auto count = static_cast<std::size_t>(std::max(0.0f, tone.seconds) * static_cast<float>(rate));
+  const std::size_t count = framesOf(tone);
   const double amplitude = std::clamp(tone.amplitude, 0.0f, 1.0f) * 32767.0;
   std::minstd_rand noise(tone.noiseSeed);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);

@@ -20,6 +20,9 @@ class AudioDevice {
   // A looping sound plays until stopped. Returns noVoice while muted or when nothing can play.
   virtual Voice play(const AudioClip& clip, float volume, double now, bool loop) = 0;
   virtual bool isPlaying(Voice voice, double now) const = 0;
+  // True when the device reads clips' samples as it plays them (a sound card); a device that
+  // only measures their length does not need them made.
+  virtual bool playsSamples() const { return true; }
   virtual void stop(Voice voice) = 0;
 
   // Muting stops what plays and keeps new sounds from starting until unmuted.

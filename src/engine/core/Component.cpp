@@ -15,11 +15,11 @@ Component::~Component() {
 
 Scene& Component::scene() const { return node_->scene(); }
 
-void Component::update() { scene().leaveHook(*this, Scene::Hook::Update); }
+void Component::update() { scene().hookNotOverridden(*this, Scene::Hook::Update); }
 
-void Component::fixedUpdate() { scene().leaveHook(*this, Scene::Hook::FixedUpdate); }
+void Component::fixedUpdate() { scene().hookNotOverridden(*this, Scene::Hook::FixedUpdate); }
 
-void Component::lateUpdate() { scene().leaveHook(*this, Scene::Hook::LateUpdate); }
+void Component::lateUpdate() { scene().hookNotOverridden(*this, Scene::Hook::LateUpdate); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;

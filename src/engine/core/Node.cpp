@@ -153,16 +153,21 @@ bool Node::isDescendantOf(const Node& ancestor) const {
 
 void Node::markSubtreeDirty() {
   worldDirty_ = true;
+  positionDirty_ = true;
   matrixDirty_ = true;
   for (const auto& c : children_)
-    if (!c->worldDirty_ || !c->matrixDirty_) c->markSubtreeDirty();
+    if (!c->allStale()) c->markSubtreeDirty();
 }
 
 // The same arithmetic as composing from the root on every call, so the values are identical.
 void Node::updateWorld() const {
   world_.pose = (parent_ ? parent_->worldPose() : WorldPose{}).compose(localPosition_, localRotation_, localScale_);
-  world_.position = parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
   worldDirty_ = false;
+}
+
+void Node::updatePosition() const {
+  world_.position = parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
+  positionDirty_ = false;
 }
 
 void Node::updateMatrix() const {

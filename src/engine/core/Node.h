@@ -94,7 +94,7 @@ class Node : public Object {
     return world_.pose;
   }
   Vec3 position() const {
-    if (worldDirty_) updateWorld();
+    if (positionDirty_) updatePosition();
     return world_.position;
   }
   void setPosition(Vec3 world);
@@ -162,13 +162,15 @@ class Node : public Object {
   void deliverEnable();
   void deliverDisable();
   // Marks the cached world transforms of this node and its subtree as stale. A stale node's
-  // descendants are all stale (for the pose and for the matrix alike), so the walk stops at one
-  // already marked for both.
+  // descendants are all stale (for the pose, the position and the matrix alike: each is made
+  // from the same kind up the hierarchy), so the walk stops at one already marked for all three.
+  bool allStale() const { return worldDirty_ && positionDirty_ && matrixDirty_; }
   void markWorldDirty() {
-    if (!worldDirty_ || !matrixDirty_) markSubtreeDirty();
+    if (!allStale()) markSubtreeDirty();
   }
   void markSubtreeDirty();
   void updateWorld() const;
+  void updatePosition() const;
   void updateMatrix() const;
 
   Scene* scene_;
@@ -191,7 +193,9 @@ class Node : public Object {
     WorldPose pose;
   };
   mutable World world_;
-  mutable bool worldDirty_ = true;   // pose and position
+  // Each kept until asked for: trails need only positions, bodies only poses.
+  mutable bool worldDirty_ = true;     // pose
+  mutable bool positionDirty_ = true;  // position
   mutable bool matrixDirty_ = true;  // matrix (and so its inverse)
   mutable bool inverseDirty_ = true;
 };

@@ -65,10 +65,28 @@ Node* Scene::createNode(std::string name, Node* parent) {
 void Scene::registerComponent(Component* c) {
   c->registryIndex_ = static_cast<int>(registry_.size());
   registry_.push_back(c);
+  const std::type_info& type = typeid(*c);
   for (int h = 0; h < 3; ++h) {
+    const auto& plain = plainTypes_[h];
+    if (std::find(plain.begin(), plain.end(), &type) != plain.end()) {
+      c->hookIndex_[h] = -1;
+      continue;
+    }
     c->hookIndex_[h] = static_cast<int>(hooks_[h].size());
     hooks_[h].push_back(c);
   }
+}
+
+void Scene::hookNotOverridden(Component& c, Hook hook) {
+  const auto h = static_cast<std::size_t>(hook);
+  const std::type_info& type = typeid(c);
+  if (std::find(plainTypes_[h].begin(), plainTypes_[h].end(), &type) == plainTypes_[h].end()) {
+    plainTypes_[h].push_back(&type);
+    // Once per type and hook: the others of its type, running or not, leave the list too.
+    for (Component* other : hooks_[h])
+      if (other && other != &c && typeid(*other) == type) leaveHook(*other, hook);
+  }
+  leaveHook(c, hook);
 }
 
 void Scene::unregisterComponent(Component* c) {
@@ -128,7 +146,13 @@ void Scene::forEachRunning(Hook hook, Call call) {
   // Components added during the pass wait for the next one.
   const std::vector<Component*>& list = hooks_[static_cast<std::size_t>(hook)];
   const size_t count = list.size();
+  // Components and their nodes lie all over the heap: ask for the ones a few steps ahead early,
+  // so that reading their state does not wait on memory each time (the list may have gaps).
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
+    if (i + kAhead / 2 < count)
+      if (const Component* next = list[i + kAhead / 2]) __builtin_prefetch(&next->node_->activeInHierarchy_);
     Component* c = list[i];
     // isActiveAndEnabled, read in place: this runs for every component every frame.
     if (c && c->started_ && c->enabled_ && !c->destroying_ && c->node_->activeInHierarchy_) call(*c);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -97,6 +98,9 @@ class Scene {
   // Puts a component that may now start in the start list, in creation order.
   void awaitStart(Component& c);
   void leaveHook(Component& c, Hook hook);
+  // The base hook ran for `c`: its type does not override `hook`. Every component of that type
+  // leaves the hook's list, and later ones never join it.
+  void hookNotOverridden(Component& c, Hook hook);
   void runStarts();
   template <class Call>
   void forEachRunning(Hook hook, Call call);
@@ -120,6 +124,9 @@ class Scene {
   std::vector<Component*> registry_;
   // Per hook, the components that override it, in creation order; gaps until the end of the frame.
   std::vector<Component*> hooks_[3];
+  // Per hook, the component types known not to override it. Inactive components never run, so
+  // without this they would stay in the lists, checked every frame.
+  std::vector<const std::type_info*> plainTypes_[3];
   // Where the first gap of the registry and of each hook's list is (their size when none), so
   // that closing them leaves the older part alone.
   size_t registryGapFrom_ = static_cast<size_t>(-1);

@@ -17,6 +17,7 @@ class SilentAudio : public AudioDevice {
  public:
   Voice play(const AudioClip& clip, float volume, double now, bool loop) override;
   bool isPlaying(Voice voice, double now) const override;
+  bool playsSamples() const override { return false; }
   void stop(Voice voice) override;
 
   // Sounds started since the device was made, muted ones not counted: for tests.

@@ -17,6 +17,14 @@ namespace engine {
 namespace {
 std::uint64_t nextCreationOrder = 0;
 
+// The world's contact filter reads the layer from the fixture, next to what the broad phase
+// already has in hand, rather than from the collider.
+b2Filter filterOf(int layer) {
+  b2Filter filter;
+  filter.categoryBits = static_cast<std::uint16_t>(layer);
+  return filter;
+}
+
 b2Transform transformOf(const WorldPose& pose) {
   return b2Transform(b2Vec2(pose.position.x, pose.position.y), b2Rot(pose.angleZ()));
 }
@@ -146,6 +154,7 @@ void Collider2D::applyShape(b2Body& body, const Placement& placement) {
   def.friction = 0;
   def.restitution = 0;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+  def.filter = filterOf(layer_);
   fixture_ = body.CreateFixture(&def);
 }
 
@@ -159,7 +168,7 @@ void Collider2D::reshape() {
 void Collider2D::syncBeforeStep() {
   if (node().layer() != layer_) {
     layer_ = checkedLayer();
-    if (fixture_) fixture_->Refilter();
+    if (fixture_) fixture_->SetFilterData(filterOf(layer_));  // filtered again at the next step
   }
   if (ownBody_) {
     const WorldPose pose = WorldPose::of(node());

@@ -135,8 +135,7 @@ void Rigidbody2D::setPositionAndRotation(Vec2 position, float degrees) {
   bodyPosition_ = position;
   bodyAngle_ = radians;
   // The node moves as through the two calls, so it lands on exactly the same values.
-  moveNode(position, 0);
-  moveNode(position, turn);
+  moveNode(position, turn, 2);
 }
 
 Vec2 Rigidbody2D::velocity() const {
@@ -181,15 +180,17 @@ void Rigidbody2D::writeBackAfterStep() {
   moveNode(position, turn);
 }
 
-void Rigidbody2D::moveNode(Vec2 position, float turnRadians) {
+void Rigidbody2D::moveNode(Vec2 position, float turnRadians, int placements) {
   Node& n = node();
   const WorldPose parent = WorldPose::ofParent(n);
-  const float z = parent.apply(n.localPosition()).z;
-  const Vec3 world(position.x, position.y, z);
-  if (parent.invertible())
-    n.setLocalPosition(parent.inverseApply(world));
-  else
-    n.setPosition(world);
+  for (int i = 0; i < placements; ++i) {
+    const float z = parent.apply(n.localPosition()).z;
+    const Vec3 world(position.x, position.y, z);
+    if (parent.invertible())
+      n.setLocalPosition(parent.inverseApply(world));
+    else
+      n.setPosition(world);
+  }
   if (turnRadians != 0) {
     const Quat worldRotation = glm::angleAxis(turnRadians, Vec3(0, 0, 1)) * (parent.rotation * n.localRotation());
     n.setLocalRotation(glm::inverse(parent.rotation) * worldRotation);

@@ -59,8 +59,10 @@ class Rigidbody2D : public Component {
   void syncBeforeStep();
   // The step moved the body: the node follows.
   void writeBackAfterStep();
-  // Places the node at `position` (keeping its z) and turns it by `turnRadians` about z.
-  void moveNode(Vec2 position, float turnRadians);
+  // Places the node at `position` (keeping its z) and turns it by `turnRadians` about z. Placed
+  // `placements` times over, the node lands where that many calls in a row would put it (its z
+  // is read back from the placement before).
+  void moveNode(Vec2 position, float turnRadians, int placements = 1);
 
   BodyType type_ = BodyType::Dynamic;
   b2Body* body_ = nullptr;

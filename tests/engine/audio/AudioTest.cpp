@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudio.h"
@@ -144,6 +146,38 @@ TEST(AudioClip, GlideRisesInPitchAndNoiseFollowsItsSeed) {
   EXPECT_EQ(AudioClip::synthesise(noise).samples(), a);
   noise.noiseSeed = 2;
   EXPECT_NE(AudioClip::synthesise(noise).samples(), a);
+}
+
+TEST(AudioClip, AClipMadeOnFirstUseKnowsItsLengthAndIsMadeOnlyWhenASoundCardWouldReadIt) {
+  AudioClip::Tone tone;
+  tone.seconds = 0.25f;
+  ASSERT_EQ(AudioClip::framesOf(tone), AudioClip::synthesise(tone).frameCount());
+  int made = 0;
+  const auto clip = std::make_shared<const AudioClip>(AudioClip::framesOf(tone), tone.sampleRate, [&] {
+    ++made;
+    return AudioClip::synthesise(tone).samples();
+  });
+  EXPECT_DOUBLE_EQ(clip->duration(), 0.25);
+
+  // A device without sound measures the length only.
+  engine::SilentAudio silent;
+  ASSERT_FALSE(silent.playsSamples());
+  const auto voice = silent.play(*clip, 1, 0, false);
+  EXPECT_TRUE(silent.isPlaying(voice, 0.24));
+  EXPECT_FALSE(silent.isPlaying(voice, 0.25));
+  EXPECT_EQ(made, 0);
+
+  // Kept for a mix measure, the samples are made, once.
+  silent.keepMix();
+  silent.play(*clip, 1, 1, false);
+  silent.play(*clip, 1, 2, false);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(clip->samples(), AudioClip::synthesise(tone).samples());
+  EXPECT_GT(silent.mixPeak(3), 0.1);
+
+  // A maker that gets the length wrong is a fault, said at first use.
+  const AudioClip wrong(10, 44100, [] { return std::vector<std::int16_t>(9); });
+  EXPECT_THROW(wrong.samples(), std::logic_error);
 }
 
 // The sound card path, on SDL's dummy driver (no sound comes out, but time passes as on a card).

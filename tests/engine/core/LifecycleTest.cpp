@@ -128,6 +128,35 @@ TEST_F(LifecycleTest, AComponentWaitingInactiveStartsWhenItRunsAgainAndHooksSkip
   EXPECT_EQ(take(), (Lines{"late.lateUpdate"}));
 }
 
+TEST_F(LifecycleTest, ATypeThatLeavesAHookTakesOnlyItsOwnKindAlongAndOverridersKeepTheirOrder) {
+  // LateOnly overrides lateUpdate only; Late2 derives from it and overrides update too.
+  struct LateOnly : engine::Component {
+    Lines* log;
+    std::string name;
+    LateOnly(Lines* l, std::string n) : log(l), name(std::move(n)) {}
+    void lateUpdate() override { log->push_back(name + ".lateUpdate"); }
+  };
+  struct Late2 : LateOnly {
+    using LateOnly::LateOnly;
+    void update() override { log->push_back(name + ".update"); }
+  };
+  engine::Node* on = scene.createNode("on");
+  engine::Node* off = scene.createNode("off");
+  off->setActive(false);
+  on->addComponent<LateOnly>(&log, "a");
+  off->addComponent<LateOnly>(&log, "waiting");  // inactive while the type leaves update
+  on->addComponent<Late2>(&log, "b");
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"b.update", "a.lateUpdate", "b.lateUpdate"}));
+  // Made later, or woken later, the plain kind still gets what it overrides, in creation order.
+  on->addComponent<LateOnly>(&log, "c");
+  off->setActive(true);
+  scene.runFrame(kFrame);
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"b.update", "a.lateUpdate", "waiting.lateUpdate", "b.lateUpdate", "c.lateUpdate",
+                           "b.update", "a.lateUpdate", "waiting.lateUpdate", "b.lateUpdate", "c.lateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
   engine::Node* parent = scene.createNode("parent");
   engine::Node* child = scene.createNode("child", parent);
