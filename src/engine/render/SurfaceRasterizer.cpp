@@ -144,6 +144,19 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
   // One colour along each row (flat shapes, top-to-bottom gradients): rows are filled, not stepped.
   const bool rowFlat = plane.stepX[0] == 0 && plane.stepX[1] == 0 && plane.stepX[2] == 0 && plane.stepX[3] == 0 &&
                        plane.stepX[4] == 0;
+  // The values at pixel centres inside the polygon lie between those at its corners; with those
+  // in range (by a margin for centres a rounding outside an edge), no row needs clamping.
+  constexpr std::int64_t kGentle = 1 << 22;  // 64 levels a pixel
+  constexpr double kMargin = 1024;
+  bool inRange = true;
+  for (int k = 0; k < 5 && inRange; ++k) {
+    inRange = std::abs(plane.stepX[k]) <= kGentle && std::abs(plane.stepY[k]) <= kGentle;
+    for (int i = 0; i < n && inRange; ++i) {
+      const double v = static_cast<double>(plane.base[k]) + static_cast<double>(plane.stepX[k]) * (p[i].x - 0.5) +
+                       static_cast<double>(plane.stepY[k]) * (p[i].y - 0.5);
+      inRange = v >= kMargin && v <= static_cast<double>(kTop) - kMargin;
+    }
+  }
   for (int y = y0; y < y1; ++y) {
     // Pixel centres from the left edge on (included) up to the right one (not).
     const float yc = static_cast<float>(y) + 0.5f;
@@ -161,15 +174,8 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
     for (int k = 0; k < 5; ++k) v[k] = plane.base[k] + plane.stepX[k] * xa + plane.stepY[k] * y;
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + xa;
     if (rowFlat) fillFlat(row, xb - xa, v);
-    else {
-      bool inRange = true;
-      for (int k = 0; k < 5; ++k) {
-        const std::int64_t end = v[k] + plane.stepX[k] * (xb - xa - 1);
-        inRange = inRange && std::min(v[k], end) >= 0 && std::max(v[k], end) <= kTop;
-      }
-      if (inRange) blendRow<false>(row, xb - xa, v, plane.stepX);
-      else blendRow<true>(row, xb - xa, v, plane.stepX);
-    }
+    else if (inRange) blendRow<false>(row, xb - xa, v, plane.stepX);
+    else blendRow<true>(row, xb - xa, v, plane.stepX);
   }
 }
 
