@@ -69,11 +69,13 @@ void fillFlat(std::uint32_t* row, int count, const std::int64_t v[5]) {
   }
 }
 
-// A row whose colour changes along it: v as for fillFlat, each moved by its step a pixel. Without
-// kClamp every value must stay in range (it does when both ends of the row do).
-template <bool kClamp>
-void blendRow(std::uint32_t* row, int count, std::int64_t v[5], const std::int64_t step[5]) {
-  const auto at = [](std::int64_t x) { return kClamp ? byteOf(x) : static_cast<std::uint32_t>(x >> 16); };
+// A row whose colour changes along it: values as for fillFlat, each moved by its step a pixel.
+// Without kClamp every value must stay in range; they and their steps then fit 32 bits.
+template <class T, bool kClamp>
+void blendRow(std::uint32_t* row, int count, const std::int64_t from[5], const std::int64_t by[5]) {
+  T v[5], step[5];
+  for (int k = 0; k < 5; ++k) v[k] = static_cast<T>(from[k]), step[k] = static_cast<T>(by[k]);
+  const auto at = [](T x) { return kClamp ? byteOf(x) : static_cast<std::uint32_t>(x >> 16); };
   for (int i = 0; i < count; ++i, ++row) {
     const std::uint32_t a = at(v[4]);
     if (a > 0) *row = blendSplit(*row, at(v[0]) | at(v[2]) << 16, at(v[1]) | at(v[3]) << 16, a);
@@ -174,8 +176,8 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
     for (int k = 0; k < 5; ++k) v[k] = plane.base[k] + plane.stepX[k] * xa + plane.stepY[k] * y;
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + xa;
     if (rowFlat) fillFlat(row, xb - xa, v);
-    else if (inRange) blendRow<false>(row, xb - xa, v, plane.stepX);
-    else blendRow<true>(row, xb - xa, v, plane.stepX);
+    else if (inRange) blendRow<std::int32_t, false>(row, xb - xa, v, plane.stepX);
+    else blendRow<std::int64_t, true>(row, xb - xa, v, plane.stepX);
   }
 }
 
