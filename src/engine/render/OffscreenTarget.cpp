@@ -32,14 +32,13 @@ OffscreenTarget::~OffscreenTarget() {
 int OffscreenTarget::width() const { return surface_->w; }
 int OffscreenTarget::height() const { return surface_->h; }
 
+// The scene renderer covers every pixel with opaque colour, so the picture is not cleared first.
 void OffscreenTarget::render(Scene& scene, SceneRenderer& renderer) {
-  painter_->clearAll(Color{0, 0, 0, 1});
   renderer.render(scene, *painter_);
   SDL_RenderPresent(renderer_);
 }
 
 void OffscreenTarget::render(Stage& stage, SceneRenderer& renderer) {
-  painter_->clearAll(Color{0, 0, 0, 1});
   renderer.render(stage, *painter_);
   SDL_RenderPresent(renderer_);
 }

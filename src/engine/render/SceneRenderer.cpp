@@ -23,7 +23,9 @@ void SceneRenderer::removeOverlay(int id) {
 namespace {
 
 // The whole screen, top colour to bottom colour; one flat rectangle when they are the same.
+// Every pixel ends opaque (a translucent backdrop over black), so nothing needs clearing first.
 void drawBackdrop(Painter& painter, Vec2 size, Color top, Color bottom) {
+  if (top.a < 1 || bottom.a < 1) shapes::rect(painter, {0, 0, size.x, size.y}, Color{0, 0, 0, 1});
   if (top == bottom) {
     shapes::rect(painter, {0, 0, size.x, size.y}, top);
     return;

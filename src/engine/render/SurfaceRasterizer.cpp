@@ -69,11 +69,13 @@ void fillFlat(std::uint32_t* row, int count, const std::int64_t v[5]) {
   }
 }
 
-// A row whose colour changes along it: v as for fillFlat, each moved by its step a pixel. Without
-// kClamp every value must stay in range (it does when both ends of the row do).
-template <bool kClamp>
-void blendRow(std::uint32_t* row, int count, std::int64_t v[5], const std::int64_t step[5]) {
-  const auto at = [](std::int64_t x) { return kClamp ? byteOf(x) : static_cast<std::uint32_t>(x >> 16); };
+// A row whose colour changes along it: values as for fillFlat, each moved by its step a pixel.
+// Without kClamp every value must stay in range; they and their steps then fit 32 bits.
+template <class T, bool kClamp>
+void blendRow(std::uint32_t* row, int count, const std::int64_t from[5], const std::int64_t by[5]) {
+  T v[5], step[5];
+  for (int k = 0; k < 5; ++k) v[k] = static_cast<T>(from[k]), step[k] = static_cast<T>(by[k]);
+  const auto at = [](T x) { return kClamp ? byteOf(x) : static_cast<std::uint32_t>(x >> 16); };
   for (int i = 0; i < count; ++i, ++row) {
     const std::uint32_t a = at(v[4]);
     if (a > 0) *row = blendSplit(*row, at(v[0]) | at(v[2]) << 16, at(v[1]) | at(v[3]) << 16, a);
@@ -144,6 +146,19 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
   // One colour along each row (flat shapes, top-to-bottom gradients): rows are filled, not stepped.
   const bool rowFlat = plane.stepX[0] == 0 && plane.stepX[1] == 0 && plane.stepX[2] == 0 && plane.stepX[3] == 0 &&
                        plane.stepX[4] == 0;
+  // The values at pixel centres inside the polygon lie between those at its corners; with those
+  // in range (by a margin for centres a rounding outside an edge), no row needs clamping.
+  constexpr std::int64_t kGentle = 1 << 22;  // 64 levels a pixel
+  constexpr double kMargin = 1024;
+  bool inRange = true;
+  for (int k = 0; k < 5 && inRange; ++k) {
+    inRange = std::abs(plane.stepX[k]) <= kGentle && std::abs(plane.stepY[k]) <= kGentle;
+    for (int i = 0; i < n && inRange; ++i) {
+      const double v = static_cast<double>(plane.base[k]) + static_cast<double>(plane.stepX[k]) * (p[i].x - 0.5) +
+                       static_cast<double>(plane.stepY[k]) * (p[i].y - 0.5);
+      inRange = v >= kMargin && v <= static_cast<double>(kTop) - kMargin;
+    }
+  }
   for (int y = y0; y < y1; ++y) {
     // Pixel centres from the left edge on (included) up to the right one (not).
     const float yc = static_cast<float>(y) + 0.5f;
@@ -161,15 +176,8 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
     for (int k = 0; k < 5; ++k) v[k] = plane.base[k] + plane.stepX[k] * xa + plane.stepY[k] * y;
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + xa;
     if (rowFlat) fillFlat(row, xb - xa, v);
-    else {
-      bool inRange = true;
-      for (int k = 0; k < 5; ++k) {
-        const std::int64_t end = v[k] + plane.stepX[k] * (xb - xa - 1);
-        inRange = inRange && std::min(v[k], end) >= 0 && std::max(v[k], end) <= kTop;
-      }
-      if (inRange) blendRow<false>(row, xb - xa, v, plane.stepX);
-      else blendRow<true>(row, xb - xa, v, plane.stepX);
-    }
+    else if (inRange) blendRow<std::int32_t, false>(row, xb - xa, v, plane.stepX);
+    else blendRow<std::int64_t, true>(row, xb - xa, v, plane.stepX);
   }
 }
 

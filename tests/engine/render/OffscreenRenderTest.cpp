@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -268,6 +269,33 @@ TEST(SurfaceRasterizer, FillsSurfacesWithoutAlphaInTheirOwnByteOrder) {
   SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB2101010);
   EXPECT_FALSE(engine::SurfaceRasterizer::supports(wide));
   SDL_FreeSurface(wide);
+}
+
+TEST(SurfaceRasterizer, GradientsClampAtTheEndsOfTheRangeAndNeverWrap) {
+  // A quad from one red at its left edge to another at its right, over black: every pixel is the
+  // red at its centre, clamped to 0..255, whether the ends lie inside the range, beyond it, or
+  // change by many levels a pixel.
+  struct Case {
+    float left, right, width;
+  };
+  for (const Case& c : {Case{0.0f, 1.0f, 32}, Case{-0.5f, 1.5f, 32}, Case{1.0f, 0.0f, 32}, Case{0.0f, 1.0f, 2},
+                        Case{2.0f, -1.0f, 3}}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
+    const Color a{c.left, 0, 0, 1}, b{c.right, 0, 0, 1};
+    const engine::Vertex quad[4] = {{{0, 0}, a}, {{c.width, 0}, b}, {{c.width, 4}, b}, {{0, 4}, a}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    engine::SurfaceRasterizer::fill(s, {0, 0, 32, 4}, {0, 0}, quad, idx);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < static_cast<int>(c.width); ++x) {
+        const float t = (static_cast<float>(x) + 0.5f) / c.width;
+        const float want = std::clamp(c.left + (c.right - c.left) * t, 0.0f, 1.0f) * 255.0f;
+        const int got = static_cast<const Uint8*>(s->pixels)[y * s->pitch + 4 * x];  // RGBA32: red first
+        ASSERT_NEAR(got, want, 1.0f) << "from " << c.left << " to " << c.right << " over " << c.width << " at " << x;
+      }
+    SDL_FreeSurface(s);
+  }
 }
 
 TEST(OffscreenRender, CirclesHaveSoftEdgesAndSolidCentres) {
