@@ -146,13 +146,7 @@ void Scene::forEachRunning(Hook hook, Call call) {
   // Components added during the pass wait for the next one.
   const std::vector<Component*>& list = hooks_[static_cast<std::size_t>(hook)];
   const size_t count = list.size();
-  // Components and their nodes lie all over the heap: ask for the ones a few steps ahead early,
-  // so that reading their state does not wait on memory each time (the list may have gaps).
-  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
-    if (i + kAhead / 2 < count)
-      if (const Component* next = list[i + kAhead / 2]) __builtin_prefetch(&next->node_->activeInHierarchy_);
     Component* c = list[i];
     // isActiveAndEnabled, read in place: this runs for every component every frame.
     if (c && c->started_ && c->enabled_ && !c->destroying_ && c->node_->activeInHierarchy_) call(*c);

@@ -124,18 +124,6 @@ class BoxOverlap : public b2QueryCallback {
   std::uint32_t mask_;
 };
 
-// Calls `work` on every item of `items`, asking for the items a few places ahead early: bodies
-// and colliders lie all over the heap, and each step visits every one of them.
-template <class T, class Work>
-void forEachAhead(const std::vector<T*>& items, Work work) {
-  constexpr std::size_t kAhead = 6;
-  const std::size_t count = items.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(items[i + kAhead]);
-    work(*items[i]);
-  }
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), world_(b2Vec2(0, 0)) {
@@ -186,10 +174,10 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
 void PhysicsWorld::step(float seconds) {
   if (dispatching_) throw std::logic_error("PhysicsWorld::step called from a contact notification");
   dropEndedTriggers();
-  forEachAhead(bodies_, [](Rigidbody2D& body) { body.syncBeforeStep(); });
-  forEachAhead(colliders_, [](Collider2D& c) { c.syncBeforeStep(); });
+  for (Rigidbody2D* body : bodies_) body->syncBeforeStep();
+  for (Collider2D* c : colliders_) c->syncBeforeStep();
   world_.Step(seconds, kVelocityIterations, kPositionIterations);
-  forEachAhead(bodies_, [](Rigidbody2D& body) { body.writeBackAfterStep(); });
+  for (Rigidbody2D* body : bodies_) body->writeBackAfterStep();
 }
 
 // Inside the step: the world is locked, so only record.

@@ -222,7 +222,9 @@ TEST_F(LoaderTest, TemplateInstancesCopyEveryValueAndReferToThemselves) {
       EXPECT_FALSE(copy->getComponent<Plain>()->enabled());
       ASSERT_NE(tip->getComponent<Follower>(), nullptr);
       EXPECT_EQ(tip->getComponent<Follower>()->leader.get(), left);
-      if (auto* unique = copy->find("Right")->getComponent<Unique>()) EXPECT_EQ(unique->value, 5);
+      if (auto* unique = copy->find("Right")->getComponent<Unique>()) {
+        EXPECT_EQ(unique->value, 5);
+      }
 
       std::vector<int> ids;
       collectIds(*copy, ids);
