@@ -18,6 +18,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/GameContent.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
     target.render(*scene, renderer);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  std::printf("%d live balls a side, %d world renderers drawn\n", perSide, renderer.lastDrawCount());
+  std::printf("%d live balls a side, %d world renderers drawn, %d trails live\n", perSide, renderer.lastDrawCount(),
+              engine::TrailRenderer::liveCount(*scene));
   std::printf("frame ms median %.2f [IQR %.2f-%.2f, max %.2f]\n", quantile(ms, 0.5), quantile(ms, 0.25),
               quantile(ms, 0.75), quantile(ms, 1.0));
   if (argc > 2 && *argv[2]) target.savePng(argv[2]);

@@ -9,6 +9,19 @@
 
 namespace engine {
 
+TrailRenderer::Tally TrailRenderer::tally_;
+
+int TrailRenderer::liveCount(Scene& scene) {
+  return tally_.scene == &scene && tally_.frame == scene.time().frameCount() ? tally_.live : 0;
+}
+
+float TrailRenderer::drawnTime() const {
+  const int live = liveCount(scene());
+  if (crowdFrom_ <= 0 || live <= crowdFrom_) return time_;
+  const float t = std::min(1.0f, static_cast<float>(live - crowdFrom_) / static_cast<float>(crowdTo_ - crowdFrom_));
+  return time_ * (1.0f + (crowdShortest_ - 1.0f) * t);
+}
+
 void TrailRenderer::prune(double now) {
   while (!points_.empty() && now - points_.front().time > time_) points_.pop_front();
 }
@@ -24,12 +37,17 @@ void TrailRenderer::lateUpdate() {
     points_.push_back({p, now});
   }
   prune(now);
+  if (points_.empty()) return;
+  const std::uint64_t frame = scene().time().frameCount();
+  if (tally_.scene != &scene() || tally_.frame != frame) tally_ = {&scene(), frame, 0};
+  ++tally_.live;
 }
 
 void TrailRenderer::render(Painter& painter, const Camera::Projection& view) {
   const double now = scene().time().time();
   prune(now);
-  if (points_.empty() || time_ <= 0) return;
+  const float shown = drawnTime();
+  if (points_.empty() || shown <= 0) return;
 
   // Screen points from the node (head) back to the tail, with their age along the trail.
   std::vector<Screen>& strip = strip_;
@@ -52,9 +70,11 @@ void TrailRenderer::render(Painter& painter, const Camera::Projection& view) {
   };
   const Vec3 head = node().position();
   push(head, 0, false);
-  for (auto it = points_.rbegin(); it != points_.rend(); ++it)
-    push(it->position, std::clamp(static_cast<float>((now - it->time) / time_), 0.0f, 1.0f),
-         std::next(it) == points_.rend());
+  for (auto it = points_.rbegin(); it != points_.rend() && now - it->time <= shown; ++it) {
+    const auto next = std::next(it);
+    push(it->position, std::clamp(static_cast<float>((now - it->time) / shown), 0.0f, 1.0f),
+         next == points_.rend() || now - next->time > shown);
+  }
   if (strip.size() < 2) return;
   simplify(strip);
 
@@ -114,6 +134,9 @@ void TrailRenderer::describe(Fields& f) {
   f.field("endWidth", endWidth_);
   f.field("minVertexDistance", minVertexDistance_);
   f.field("emitting", emitting_);
+  f.field("crowdFrom", crowdFrom_);
+  f.field("crowdTo", crowdTo_);
+  f.field("crowdShortest", crowdShortest_);
   std::shared_ptr<Gradient> gradient;
   f.asset("gradient", gradient);
   if (gradient) gradient_ = *gradient;
@@ -121,6 +144,9 @@ void TrailRenderer::describe(Fields& f) {
   f.check("startWidth", startWidth_ >= 0, "must be >= 0");
   f.check("endWidth", endWidth_ >= 0, "must be >= 0");
   f.check("minVertexDistance", minVertexDistance_ >= 0, "must be >= 0");
+  f.check("crowdFrom", crowdFrom_ >= 0, "must be >= 0 (0: never shortened)");
+  f.check("crowdTo", crowdFrom_ == 0 || crowdTo_ > crowdFrom_, "must be greater than crowdFrom");
+  f.check("crowdShortest", crowdShortest_ > 0 && crowdShortest_ <= 1, "must be greater than 0 and at most 1");
 }
 
 }  // namespace engine

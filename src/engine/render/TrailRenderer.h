@@ -2,6 +2,10 @@
 // A fading ribbon behind a moving node: it records the node's world positions of the last
 // `time` seconds (scaled game time) and draws them as a strip facing the camera, its width going
 // from startWidth at the node to endWidth at the tail, coloured along a gradient (0 at the node).
+// In a crowd (more trails holding points in a frame than crowdFrom) a trail draws only its
+// newest seconds, down to crowdShortest of `time` at crowdTo trails and beyond, so a packed
+// arena reads clearly and costs less to draw; what is recorded is the same either way.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/FifoBuffer.h"
@@ -25,6 +29,16 @@ class TrailRenderer : public WorldRenderer {
   // A new point is recorded only once the node has moved this far from the last one.
   void setMinVertexDistance(float d) { minVertexDistance_ = d; }
   float minVertexDistance() const { return minVertexDistance_; }
+  // Crowd shortening; crowdFrom 0 turns it off.
+  void setCrowd(int from, int to, float shortest) {
+    crowdFrom_ = from;
+    crowdTo_ = to;
+    crowdShortest_ = shortest;
+  }
+  // The seconds of trail drawn now: `time`, or less in a crowd.
+  float drawnTime() const;
+  // Trails of this scene that hold points in its current frame (counted as they update).
+  static int liveCount(Scene& scene);
   bool emitting() const { return emitting_; }
   void setEmitting(bool on) { emitting_ = on; }
   // Forgets the recorded points (after the node was placed somewhere new).
@@ -49,11 +63,20 @@ class TrailRenderer : public WorldRenderer {
   };
   void prune(double now);
   static void simplify(std::vector<Screen>& strip);
+  // The live trails of one scene's frame; only one scene draws trails at a time.
+  struct Tally {
+    const Scene* scene = nullptr;
+    std::uint64_t frame = 0;
+    int live = 0;
+  };
+  static Tally tally_;
 
   float time_ = 0.3f;
   float startWidth_ = 0.2f, endWidth_ = 0.0f;
   float minVertexDistance_ = 0.02f;
   bool emitting_ = true;
+  int crowdFrom_ = 0, crowdTo_ = 0;
+  float crowdShortest_ = 1.0f;
   Gradient gradient_{Color{}, Color{1, 1, 1, 0}};
   FifoBuffer<Sample> points_;  // oldest first; its storage is kept through clear() and reuse
   // Kept between frames so drawing allocates nothing.

@@ -260,6 +260,7 @@ TEST_F(EngineComponentsDataTest, BadDesignerValuesFailWithOneClearLine) {
       {"button_target", "/Canvas/B: Button.targetGraphic: expected a Image on \"/Canvas\""},
       {"particle_range", "/Sparks: ParticleBurst.lifetime: must be [min, max] with 0 <= min <= max"},
       {"unknown_gradient", "/Ball: TrailRenderer.gradient: no gradient named \"Rainbow\""},
+      {"trail_crowd", "/Ball: TrailRenderer.crowdTo: must be greater than crowdFrom"},
       {"two_rects",
        "/Canvas/Box: RectTransform: a node has one rect transform: give it either \"rect\" or a RectTransform "
        "component, not both"},

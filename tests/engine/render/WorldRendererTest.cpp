@@ -139,6 +139,37 @@ TEST(TrailRenderer, DrawsAStraightStretchWithFewSegmentsAndKeepsItsCorner) {
   EXPECT_NEAR(right, corner.x + halfWidth, 1.5f);
 }
 
+TEST(TrailRenderer, DrawsShorterOnlyWhenMoreTrailsAreLiveThanCrowdFrom) {
+  // Live trails -> share of `time` drawn, with shortening from 2 trails to 0.5 at 4.
+  const std::pair<int, float> cases[] = {{1, 1.0f}, {2, 1.0f}, {3, 0.75f}, {4, 0.5f}, {6, 0.5f}};
+  for (const auto& [live, share] : cases) {
+    engine::Scene scene;
+    const auto view = viewFrom(scene);
+    std::vector<engine::Node*> balls;
+    std::vector<engine::TrailRenderer*> trails;
+    for (int k = 0; k < live; ++k) {
+      balls.push_back(scene.createNode("Ball"));
+      trails.push_back(balls.back()->addComponent<engine::TrailRenderer>());
+      trails.back()->setTime(0.5f);
+      trails.back()->setCrowd(2, 4, 0.5f);
+    }
+    for (int i = 0; i < 60; ++i) {
+      for (int k = 0; k < live; ++k) balls[k]->setPosition({-3 + 0.1f * i, 2.0f * k - 4, 0});
+      scene.runFrame(1.0f / 60);
+    }
+    EXPECT_EQ(engine::TrailRenderer::liveCount(scene), live);
+    EXPECT_FLOAT_EQ(trails[0]->drawnTime(), 0.5f * share) << live << " trails";
+    // What is drawn spans the shown seconds (6 units a second); what is kept stays the same.
+    RecordingPainter p;
+    trails[0]->render(p, view);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const auto& v : p.vertices) minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+    const float unit = view.focal / 10;
+    EXPECT_NEAR(maxX - minX, 3.0f * share * unit, 0.2f * unit) << live << " trails";
+    EXPECT_GE(trails[0]->pointCount(), 29) << live << " trails";
+  }
+}
+
 TEST(ParticleBurst, ParticlesDieWithinTheirLifetimeAndTheNodeCanGoWithThem) {
   engine::Scene scene;
   const auto view = viewFrom(scene);
