@@ -99,7 +99,13 @@ void HouseAdvertAnimation::draw(engine::Painter& painter, const glm::mat3& toScr
   const float scale = glm::length(Vec2(toScreen[1]));
   const engine::Rect gate =
       engine::RectTransform::bounds(toScreen, {r.x + 0.3f * r.w, r.y + (gateY - 0.05f) * r.h, 0.4f * r.w, 0.1f * r.h});
-  painter.drawText("×3", 7 * u * scale * (1 + 0.25f * flash), white, gate, engine::TextAlign::Center);
+  // Set in the display face with a dark outline, so a white ball crossing it never hides it.
+  const float labelSize = 7 * u * scale * (1 + 0.25f * flash);
+  engine::TextStyle outlined;
+  outlined.display = true;
+  outlined.outline = std::max(1.0f, 0.12f * labelSize);
+  outlined.outlineColor = Color::rgb(6, 78, 59);
+  painter.drawStyledText("×3", labelSize, white, gate, engine::TextAlign::Center, outlined);
   if (phase > 0.55f) {
     const float rise = (phase - 0.55f) / 0.45f;
     const engine::Rect plus =
