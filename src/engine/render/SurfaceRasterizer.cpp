@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -181,44 +182,62 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
   }
 }
 
-// Blends a picture stretched over `to`, sampled bilinearly between the centres of its pixels
-// (transparent beyond its edges). mix(pixel, i, j, fx, fy) blends into a target pixel the picture
-// sampled between its pixels (i, j) and (i + 1, j + 1) at fractions fx, fy; i and j run from -1
-// to the last index, so a tap may fall beyond the picture.
+// Where a target column (or row) samples a picture stretched over it, bilinearly between the
+// centres of its pixels: the two picture columns it lies between (-1 for one beyond the
+// picture, which is transparent there) and their weights.
+struct Taps {
+  int at[2];
+  float w[2];
+};
+
+// Taps of target pixels [from, to) along an axis where the picture's `size` pixels cover
+// [start, start + length), each pixel's index with them; none for pixels that sample nothing.
+template <class Out>
+void tapsAlong(int from, int to, float start, float length, int size, Out out) {
+  const float scale = static_cast<float>(size) / length;
+  for (int p = from; p < to; ++p) {
+    const float u = (static_cast<float>(p) + 0.5f - start) * scale - 0.5f;
+    const int i = static_cast<int>(std::floor(u));
+    if (i < -1 || i >= size) continue;
+    const float f = u - static_cast<float>(i);
+    out(p, Taps{{i, i + 1 < size ? i + 1 : -1}, {1 - f, f}});
+  }
+}
+
+// Blends a picture stretched over `to`: mix(pixel, column, row) blends into a target pixel the
+// picture sampled at the taps of its column and row. The columns' taps are worked out once.
 template <class Mix>
 void blendStretched(SDL_Surface* s, SurfaceRasterizer::Clip clip, Rect to, int width, int height, Mix mix) {
   if (!(to.w > 0 && to.h > 0) || width <= 0 || height <= 0) return;
   const int x0 = std::max({clip.x0, 0, ceilToInt(to.x) - 1}), x1 = std::min({clip.x1, s->w, ceilToInt(to.x + to.w)});
   const int y0 = std::max({clip.y0, 0, ceilToInt(to.y) - 1}), y1 = std::min({clip.y1, s->h, ceilToInt(to.y + to.h)});
-  const float sx = static_cast<float>(width) / to.w, sy = static_cast<float>(height) / to.h;
-  for (int py = y0; py < y1; ++py) {
-    const float v = (static_cast<float>(py) + 0.5f - to.y) * sy - 0.5f;
-    const int j = static_cast<int>(std::floor(v));
-    if (j < -1 || j >= height) continue;
-    const float fy = v - static_cast<float>(j);
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + py * s->pitch);
-    for (int px = x0; px < x1; ++px) {
-      const float u = (static_cast<float>(px) + 0.5f - to.x) * sx - 0.5f;
-      const int i = static_cast<int>(std::floor(u));
-      if (i < -1 || i >= width) continue;
-      mix(row[px], i, j, u - static_cast<float>(i), fy);
-    }
-  }
+  if (x0 >= x1 || y0 >= y1) return;
+  struct Column {
+    int px;
+    Taps taps;
+  };
+  thread_local std::vector<Column> columns;
+  columns.clear();
+  tapsAlong(x0, x1, to.x, to.w, width, [&](int px, Taps t) { columns.push_back({px, t}); });
+  tapsAlong(y0, y1, to.y, to.h, height, [&](int py, Taps row) {
+    auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + py * s->pitch);
+    for (const Column& c : columns) mix(pixels[c.px], c.taps, row);
+  });
 }
 
-// Bilinear weights of the four pixels around a sample, zero for those beyond the picture.
-struct Taps {
-  float w[4];  // (i, j), (i + 1, j), (i, j + 1), (i + 1, j + 1)
-  int at[4];   // their indices, or -1
-  Taps(int i, int j, float fx, float fy, int width, int height) {
-    const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
+// The four picture pixels around a sample, (i, j), (i + 1, j), (i, j + 1), (i + 1, j + 1): their
+// indices, and whether each lies inside the picture.
+struct Around {
+  int at[4];
+  bool in[4];
+  Around(const Taps& column, const Taps& row, int width) {
     for (int k = 0; k < 4; ++k) {
-      const int x = i + (k & 1), y = j + (k >> 1);
-      const bool in = x >= 0 && y >= 0 && x < width && y < height;
-      w[k] = in ? wx[k & 1] * wy[k >> 1] : 0.0f;
-      at[k] = in ? y * width + x : 0;
+      const int x = column.at[k & 1], y = row.at[k >> 1];
+      in[k] = x >= 0 && y >= 0;
+      at[k] = in[k] ? y * width + x : 0;
     }
   }
+  float weight(const Taps& column, const Taps& row, int k) const { return column.w[k & 1] * row.w[k >> 1]; }
 };
 
 // Whether `to` is a picture of width x height put down unscaled on whole pixels.
@@ -236,10 +255,14 @@ void SurfaceRasterizer::blendCoverage(SDL_Surface* surface, Clip clip, Rect to, 
   const Channels ch = channelsOf(*surface->format);
   const std::uint32_t src = pack(ch, level(toFixed(color.r)), level(toFixed(color.g)), level(toFixed(color.b)));
   const float alpha = std::clamp(color.a, 0.0f, 1.0f);
-  blendStretched(surface, clip, to, width, height, [&](std::uint32_t& d, int i, int j, float fx, float fy) {
-    const Taps t(i, j, fx, fy, width, height);
+  blendStretched(surface, clip, to, width, height, [&](std::uint32_t& d, const Taps& column, const Taps& row) {
+    const Around t(column, row, width);
+    std::uint8_t c[4];
+    for (int k = 0; k < 4; ++k) c[k] = t.in[k] ? coverage[t.at[k]] : 0;
+    if ((c[0] | c[1] | c[2] | c[3]) == 0) return;  // transparent here
     float cover = 0;
-    for (int k = 0; k < 4; ++k) cover += t.w[k] * static_cast<float>(coverage[t.at[k]]);
+    for (int k = 0; k < 4; ++k)
+      if (t.in[k]) cover += t.weight(column, row, k) * static_cast<float>(c[k]);
     const std::uint32_t a = level(toFixed(cover * alpha / 255.0f));
     if (a > 0) d = a == 255 ? src : blend(d, src, a);
   });
@@ -251,12 +274,16 @@ void SurfaceRasterizer::blendPicture(SDL_Surface* surface, Clip clip, Rect to, i
     return blendPicture(surface, clip, static_cast<int>(to.x), static_cast<int>(to.y), width, height, rgba, opacity);
   const Channels ch = channelsOf(*surface->format);
   const float scale = std::clamp(opacity, 0.0f, 1.0f);
-  blendStretched(surface, clip, to, width, height, [&](std::uint32_t& d, int i, int j, float fx, float fy) {
-    const Taps t(i, j, fx, fy, width, height);
+  blendStretched(surface, clip, to, width, height, [&](std::uint32_t& d, const Taps& column, const Taps& row) {
+    const Around t(column, row, width);
+    bool clear = true;
+    for (int k = 0; k < 4; ++k) clear = clear && !(t.in[k] && rgba[4 * t.at[k] + 3] != 0);
+    if (clear) return;  // transparent here
     glm::vec4 c(0);  // premultiplied, in levels
     for (int k = 0; k < 4; ++k) {
+      if (!t.in[k]) continue;
       const std::uint8_t* p = rgba + 4 * t.at[k];
-      const float a = t.w[k] * static_cast<float>(p[3]);
+      const float a = t.weight(column, row, k) * static_cast<float>(p[3]);
       c += glm::vec4(p[0] * a, p[1] * a, p[2] * a, a * 255.0f);
     }
     const std::uint32_t a = level(toFixed(c.a * scale / (255.0f * 255.0f)));
