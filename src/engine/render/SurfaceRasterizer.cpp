@@ -1,3 +1,5 @@
+
+
 #include "engine/render/SurfaceRasterizer.h"
 
 #include <SDL.h>
@@ -45,6 +47,17 @@ inline std::uint32_t blendSplit(std::uint32_t d, std::uint32_t even, std::uint32
 
 inline std::uint32_t blend(std::uint32_t d, std::uint32_t src, std::uint32_t a) {
   return blendSplit(d, src & 0x00ff00ffu, (src >> 8) & 0x00ff00ffu, a);
+}
+
+// The picture is larger than a core's cache, and a shape's rows each land on another line of it:
+// asking for the line a few rows ahead while this one is blended hides most of the wait for it.
+constexpr int kAhead = 8;
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p, 1);
+#else
+  (void)p;
+#endif
 }
 
 // Channel values in 8.16 fixed point, 255 and the largest fraction at most.
@@ -160,6 +173,15 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
       inRange = v >= kMargin && v <= static_cast<double>(kTop) - kMargin;
     }
   }
+  // The rows' spans first, asking for their pixels while they are worked out, then the blending.
+  struct Span {
+    int y, xa, xb;
+  };
+  thread_local std::vector<Span> spans;
+  spans.clear();
+  const auto at = [s](int x, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + x;
+  };
   for (int y = y0; y < y1; ++y) {
     // Pixel centres from the left edge on (included) up to the right one (not).
     const float yc = static_cast<float>(y) + 0.5f;
@@ -173,12 +195,17 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
     const int xa = std::max(clip.x0, ceilToInt(left - 0.5f));
     const int xb = std::min(clip.x1, ceilToInt(right - 0.5f));
     if (xa >= xb) continue;
+    spans.push_back({y, xa, xb});
+    prefetch(at(xa, y));
+    prefetch(at(xb - 1, y));
+  }
+  for (const Span& span : spans) {
     std::int64_t v[5];
-    for (int k = 0; k < 5; ++k) v[k] = plane.base[k] + plane.stepX[k] * xa + plane.stepY[k] * y;
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + xa;
-    if (rowFlat) fillFlat(row, xb - xa, v);
-    else if (inRange) blendRow<std::int32_t, false>(row, xb - xa, v, plane.stepX);
-    else blendRow<std::int64_t, true>(row, xb - xa, v, plane.stepX);
+    for (int k = 0; k < 5; ++k) v[k] = plane.base[k] + plane.stepX[k] * span.xa + plane.stepY[k] * span.y;
+    std::uint32_t* row = at(span.xa, span.y);
+    if (rowFlat) fillFlat(row, span.xb - span.xa, v);
+    else if (inRange) blendRow<std::int32_t, false>(row, span.xb - span.xa, v, plane.stepX);
+    else blendRow<std::int64_t, true>(row, span.xb - span.xa, v, plane.stepX);
   }
 }
 
@@ -310,10 +337,19 @@ void SurfaceRasterizer::blendCoverage(SDL_Surface* surface, Clip clip, int x, in
   const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, surface->h, y + height});
   const std::uint32_t src = pack(ch, level(toFixed(color.r)), level(toFixed(color.g)), level(toFixed(color.b)));
   const std::uint32_t alpha = level(toFixed(color.a));
-  if (alpha == 0) return;
+  if (alpha == 0 || x0 >= x1) return;
+  const auto rowAt = [&](int py) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + py * surface->pitch) + x0;
+  };
+  const auto ask = [&](int py) {
+    prefetch(rowAt(py));
+    prefetch(rowAt(py) + (x1 - x0 - 1));
+  };
+  for (int py = y0; py < std::min(y1, y0 + kAhead); ++py) ask(py);
   for (int py = y0; py < y1; ++py) {
+    if (py + kAhead < y1) ask(py + kAhead);
     const std::uint8_t* cover = coverage + (py - y) * width + (x0 - x);
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + py * surface->pitch) + x0;
+    auto* row = rowAt(py);
     for (int px = x0; px < x1; ++px, ++row, ++cover) {
       if (*cover == 0) continue;
       const std::uint32_t a = (*cover * alpha * 257u + 32768u) >> 16;  // cover * alpha / 255
