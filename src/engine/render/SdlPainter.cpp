@@ -100,6 +100,7 @@ SdlPainter::Disc& SdlPainter::disc(int halfPixelsX, int halfPixelsY) {
       d.coverage[static_cast<std::size_t>(y * d.width + x)] =
           static_cast<std::uint8_t>((inside * 255 + kSamples * kSamples / 2) / (kSamples * kSamples));
     }
+  d.rows = SurfaceRasterizer::rowsOf(d.coverage.data(), d.width, d.height);
   return discs_.emplace(key, std::move(d)).first->second;
 }
 
@@ -133,7 +134,7 @@ bool SdlPainter::drawDisc(Vec2 centre, Vec2 radii, Color color) {
     SDL_RenderFlush(renderer_);  // what the renderer has queued goes first
     SurfaceRasterizer::blendCoverage(direct_, directClip(), x + static_cast<int>(std::floor(viewport_.x)),
                                      y + static_cast<int>(std::floor(viewport_.y)), d.width, d.height,
-                                     d.coverage.data(), color);
+                                     d.coverage.data(), d.rows, color);
     return true;
   }
   SDL_Texture* t = discTexture(d);

@@ -67,6 +67,7 @@ class SdlPainter : public Painter {
   struct Disc {
     int width = 0, height = 0;
     std::vector<std::uint8_t> coverage;
+    std::vector<SurfaceRasterizer::CoverageRow> rows;  // where each row is clear, partly or fully covered
     SDL_Texture* texture = nullptr;  // owned
   };
 

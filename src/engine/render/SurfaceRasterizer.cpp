@@ -358,6 +358,83 @@ void SurfaceRasterizer::blendCoverage(SDL_Surface* surface, Clip clip, int x, in
   }
 }
 
+std::vector<SurfaceRasterizer::CoverageRow> SurfaceRasterizer::rowsOf(const std::uint8_t* coverage, int width,
+                                                                       int height) {
+  std::vector<CoverageRow> rows(static_cast<std::size_t>(std::max(height, 0)));
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = coverage + static_cast<std::ptrdiff_t>(y) * width;
+    int begin = 0, end = width;
+    while (begin < end && row[begin] == 0) ++begin;
+    while (end > begin && row[end - 1] == 0) --end;
+    // The longest run of full coverage.
+    int solidBegin = begin, solidEnd = begin;
+    for (int x = begin; x < end;) {
+      if (row[x] != 255) {
+        ++x;
+        continue;
+      }
+      int run = x;
+      while (run < end && row[run] == 255) ++run;
+      if (run - x > solidEnd - solidBegin) solidBegin = x, solidEnd = run;
+      x = run;
+    }
+    rows[static_cast<std::size_t>(y)] = {begin, solidBegin, solidEnd, end};
+  }
+  return rows;
+}
+
+void SurfaceRasterizer::blendCoverage(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,
+                                      const std::uint8_t* coverage, std::span<const CoverageRow> rows, Color color) {
+  const Channels ch = channelsOf(*surface->format);
+  const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, surface->w, x + width});
+  const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, surface->h, y + std::min(height, static_cast<int>(rows.size()))});
+  const std::uint32_t src = pack(ch, level(toFixed(color.r)), level(toFixed(color.g)), level(toFixed(color.b)));
+  const std::uint32_t alpha = level(toFixed(color.a));
+  if (alpha == 0 || x0 >= x1) return;
+  const auto rowAt = [&](int py) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + py * surface->pitch);
+  };
+  const auto ask = [&](int py) {
+    const CoverageRow& r = rows[static_cast<std::size_t>(py - y)];
+    if (r.begin >= r.end) return;
+    prefetch(rowAt(py) + std::clamp(x + r.begin, x0, x1 - 1));
+    prefetch(rowAt(py) + std::clamp(x + r.end - 1, x0, x1 - 1));
+  };
+  // Blends pixels [from, to) of a row of the picture, each at its own coverage.
+  const auto edge = [&](std::uint32_t* out, const std::uint8_t* cover, int from, int to) {
+    for (int i = from; i < to; ++i) {
+      if (cover[i] == 0) continue;
+      const std::uint32_t a = (cover[i] * alpha * 257u + 32768u) >> 16;  // cover * alpha / 255
+      out[i] = a == 255 ? src : blend(out[i], src, a);
+    }
+  };
+  // Full coverage blends at the colour's own alpha, the same for every pixel.
+  const std::uint32_t sa = alpha + (alpha >> 7), keep = 256 - sa;
+  const std::uint32_t evenSrc = (src & 0x00ff00ffu) * sa, oddSrc = ((src >> 8) & 0x00ff00ffu) * sa;
+  for (int py = y0; py < std::min(y1, y0 + kAhead); ++py) ask(py);
+  for (int py = y0; py < y1; ++py) {
+    if (py + kAhead < y1) ask(py + kAhead);
+    const CoverageRow& r = rows[static_cast<std::size_t>(py - y)];
+    // Picture columns, clipped.
+    const int begin = std::max(r.begin, x0 - x), end = std::min(r.end, x1 - x);
+    if (begin >= end) continue;
+    const int solidBegin = std::clamp(r.solidBegin, begin, end), solidEnd = std::clamp(r.solidEnd, solidBegin, end);
+    std::uint32_t* out = rowAt(py) + x;  // picture column 0
+    const std::uint8_t* cover = coverage + static_cast<std::ptrdiff_t>(py - y) * width;
+    edge(out, cover, begin, solidBegin);
+    if (alpha == 255) {
+      std::fill(out + solidBegin, out + solidEnd, src);
+    } else {
+      for (int i = solidBegin; i < solidEnd; ++i) {
+        const std::uint32_t d = out[i];
+        out[i] = ((evenSrc + (d & 0x00ff00ffu) * keep) >> 8 & 0x00ff00ffu) |
+                 ((oddSrc + ((d >> 8) & 0x00ff00ffu) * keep) & 0xff00ff00u);
+      }
+    }
+    edge(out, cover, solidEnd, end);
+  }
+}
+
 void SurfaceRasterizer::blendPicture(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,
                                      const std::uint8_t* rgba, float opacity) {
   const Channels ch = channelsOf(*surface->format);

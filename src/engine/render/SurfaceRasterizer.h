@@ -6,6 +6,7 @@
 // edges included, right ones not), so triangles sharing an edge never blend a pixel twice.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/render/Painter.h"
 
@@ -30,6 +31,16 @@ class SurfaceRasterizer {
   // `width`) whose top-left lands on surface pixel (x, y).
   static void blendCoverage(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,
                             const std::uint8_t* coverage, Color color);
+  // Where a row of a coverage picture is not clear, [begin, end), and the fully covered run inside
+  // it, [solidBegin, solidEnd) (empty where none is): a disc's rows, worked out once, let blending
+  // skip its clear corners and fill its solid middle.
+  struct CoverageRow {
+    int begin, solidBegin, solidEnd, end;
+  };
+  static std::vector<CoverageRow> rowsOf(const std::uint8_t* coverage, int width, int height);
+  // The same as blendCoverage with the picture's rows (one per row of it) from rowsOf.
+  static void blendCoverage(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,
+                            const std::uint8_t* coverage, std::span<const CoverageRow> rows, Color color);
   // Blends a picture of straight-alpha pixels (bytes r, g, b, a; rows of `width`) whose top-left
   // lands on surface pixel (x, y), its alpha scaled by `opacity` (0..1).
   static void blendPicture(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,

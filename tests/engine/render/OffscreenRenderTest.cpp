@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -295,6 +296,42 @@ TEST(SurfaceRasterizer, GradientsClampAtTheEndsOfTheRangeAndNeverWrap) {
         ASSERT_NEAR(got, want, 1.0f) << "from " << c.left << " to " << c.right << " over " << c.width << " at " << x;
       }
     SDL_FreeSurface(s);
+  }
+}
+
+TEST(SurfaceRasterizer, CoverageWithItsRowsBlendsExactlyAsWithout) {
+  // A coverage picture blended with its rows (clear ends skipped, the solid run filled) leaves
+  // every byte as the plain per-pixel blend does: rows clear, solid, with several solid runs or
+  // none, placed across each edge of the clip and beyond it, at alphas from 0 to 255.
+  constexpr int kW = 9, kH = 7;
+  const std::uint8_t cover[kH][kW] = {{0, 0, 0, 0, 0, 0, 0, 0, 0},     {0, 0, 40, 255, 255, 128, 0, 0, 0},
+                                      {255, 255, 255, 255, 255, 255, 255, 255, 255}, {0, 255, 10, 255, 255, 255, 3, 255, 0},
+                                      {7, 0, 0, 0, 0, 0, 0, 0, 9},     {0, 1, 2, 3, 4, 5, 6, 7, 8},
+                                      {255, 0, 0, 0, 0, 0, 0, 0, 255}};
+  const std::uint8_t* picture = &cover[0][0];
+  const auto rows = engine::SurfaceRasterizer::rowsOf(picture, kW, kH);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kH));
+  EXPECT_EQ(rows[0].begin, rows[0].end);  // a clear row
+  EXPECT_EQ(rows[3].solidBegin, 3);        // the longest solid run
+  EXPECT_EQ(rows[3].solidEnd, 6);
+  for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888}) {
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 24, 20, 32, format);
+    SDL_Surface* byRows = SDL_CreateRGBSurfaceWithFormat(0, 24, 20, 32, format);
+    ASSERT_TRUE(plain && byRows);
+    const engine::SurfaceRasterizer::Clip clip{2, 3, 21, 17};
+    for (int alpha : {0, 1, 127, 128, 254, 255})
+      for (int y = -8; y <= 19; y += 3)
+        for (int x = -10; x <= 23; x += 4) {
+          for (int i = 0; i < 24 * 20; ++i)  // the same mottled background in both
+            static_cast<Uint32*>(plain->pixels)[i] = static_cast<Uint32*>(byRows->pixels)[i] = 0x9e3779b9u * (i + 1);
+          const Color c = Color::rgb(200, 40, 90, alpha);
+          engine::SurfaceRasterizer::blendCoverage(plain, clip, x, y, kW, kH, picture, c);
+          engine::SurfaceRasterizer::blendCoverage(byRows, clip, x, y, kW, kH, picture, rows, c);
+          ASSERT_EQ(std::memcmp(plain->pixels, byRows->pixels, static_cast<std::size_t>(plain->pitch) * 20), 0)
+              << "at " << x << "," << y << " alpha " << alpha;
+        }
+    SDL_FreeSurface(plain);
+    SDL_FreeSurface(byRows);
   }
 }
 
