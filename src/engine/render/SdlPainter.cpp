@@ -16,6 +16,17 @@ namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
+// std::lround (halves away from zero) without the library call, for the thousands of discs a
+// frame; values far out of range go to the library.
+long roundToLong(float v) {
+  if (!(std::abs(v) < 1e9f)) return std::lround(v);
+  long i = static_cast<long>(v);
+  const float fraction = v - static_cast<float>(i);  // exact
+  if (fraction >= 0.5f) ++i;
+  else if (fraction <= -0.5f) --i;
+  return i;
+}
+
 // Texts are rasterised at whole pixel sizes up to this, and scaled beyond it.
 constexpr int kLargestRasterSize = 400;
 
@@ -124,12 +135,12 @@ SDL_Texture* SdlPainter::discTexture(Disc& d) {
 bool SdlPainter::drawDisc(Vec2 centre, Vec2 radii, Color color) {
   if (!(radii.x <= kLargestDisc && radii.y <= kLargestDisc)) return false;
   if (!(radii.x >= 0.25f && radii.y >= 0.25f) || color.a <= 0) return true;  // nothing to see
-  const int hx = std::max(1, static_cast<int>(std::lround(2 * radii.x)));
-  const int hy = std::max(1, static_cast<int>(std::lround(2 * radii.y)));
+  const int hx = std::max(1, static_cast<int>(roundToLong(2 * radii.x)));
+  const int hy = std::max(1, static_cast<int>(roundToLong(2 * radii.y)));
   Disc& d = disc(hx, hy);
   // Whole pixels, so the picture is copied and not resampled.
-  const int x = static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(d.width)));
-  const int y = static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(d.height)));
+  const int x = static_cast<int>(roundToLong(centre.x - 0.5f * static_cast<float>(d.width)));
+  const int y = static_cast<int>(roundToLong(centre.y - 0.5f * static_cast<float>(d.height)));
   if (direct_) {
     SDL_RenderFlush(renderer_);  // what the renderer has queued goes first
     SurfaceRasterizer::blendCoverage(direct_, directClip(), x + static_cast<int>(std::floor(viewport_.x)),

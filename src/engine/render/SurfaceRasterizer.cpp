@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace engine {
@@ -97,6 +100,33 @@ void blendRow(std::uint32_t* row, int count, const std::int64_t from[5], const s
   }
 }
 
+#if defined(__SSE2__)
+// blendRow<std::int32_t, false> with the four bytes of a pixel side by side in one register,
+// blended in 16 bits a channel: the same arithmetic, so the same pixels, in about half the steps.
+void blendRowVector(std::uint32_t* row, int count, const std::int64_t from[5], const std::int64_t by[5]) {
+  __m128i v = _mm_setr_epi32(static_cast<std::int32_t>(from[0]), static_cast<std::int32_t>(from[1]),
+                             static_cast<std::int32_t>(from[2]), static_cast<std::int32_t>(from[3]));
+  const __m128i step = _mm_setr_epi32(static_cast<std::int32_t>(by[0]), static_cast<std::int32_t>(by[1]),
+                                      static_cast<std::int32_t>(by[2]), static_cast<std::int32_t>(by[3]));
+  std::int32_t alpha = static_cast<std::int32_t>(from[4]);
+  const std::int32_t alphaStep = static_cast<std::int32_t>(by[4]);
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < count; ++i, ++row) {
+    const std::uint32_t a = static_cast<std::uint32_t>(alpha >> 16);
+    if (a > 0) {
+      const std::uint32_t sa = a + (a >> 7), keep = 256 - sa;
+      const __m128i src = _mm_packs_epi32(_mm_srli_epi32(v, 16), zero);  // the bytes, 16 bits each
+      const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*row)), zero);
+      const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(sa))),
+                                          _mm_mullo_epi16(dst, _mm_set1_epi16(static_cast<short>(keep))));
+      *row = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(mixed, 8), zero)));
+    }
+    v = _mm_add_epi32(v, step);
+    alpha += alphaStep;
+  }
+}
+#endif
+
 // The colour of a triangle as a linear function of the pixel: value = base + stepX * x + stepY * y
 // at the centre of pixel (x, y), per byte of the surface's pixels (a colour channel, or the
 // alpha byte's opaque constant) and for the alpha, in 8.16 fixed point.
@@ -140,7 +170,10 @@ struct Plane {
 double cross(Vec2 o, Vec2 a, Vec2 b) { return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x); }
 
 // Fills a convex polygon of 3 or 4 corners (in either winding) in one pass over its rows.
-void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int n, const Plane& plane) {
+void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int n, const Plane& plane, bool vectorised) {
+#if !defined(__SSE2__)
+  (void)vectorised;
+#endif
   // Each edge that is not along a row, from its upper end, so polygons sharing it agree on it.
   struct Edge {
     float y0, y1, x0, slope;
@@ -204,6 +237,9 @@ void fillConvex(SDL_Surface* s, SurfaceRasterizer::Clip clip, const Vec2* p, int
     for (int k = 0; k < 5; ++k) v[k] = plane.base[k] + plane.stepX[k] * span.xa + plane.stepY[k] * span.y;
     std::uint32_t* row = at(span.xa, span.y);
     if (rowFlat) fillFlat(row, span.xb - span.xa, v);
+#if defined(__SSE2__)
+    else if (inRange && vectorised) blendRowVector(row, span.xb - span.xa, v, plane.stepX);
+#endif
     else if (inRange) blendRow<std::int32_t, false>(row, span.xb - span.xa, v, plane.stepX);
     else blendRow<std::int64_t, true>(row, span.xb - span.xa, v, plane.stepX);
   }
@@ -455,7 +491,7 @@ void SurfaceRasterizer::blendPicture(SDL_Surface* surface, Clip clip, int x, int
 }
 
 void SurfaceRasterizer::fill(SDL_Surface* surface, Clip clip, Vec2 origin, std::span<const Vertex> vertices,
-                             std::span<const int> indices) {
+                             std::span<const int> indices, bool vectorised) {
   const SDL_PixelFormat& f = *surface->format;
   const Channels ch = channelsOf(f);
   clip = {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, surface->w), std::min(clip.y1, surface->h)};
@@ -494,13 +530,13 @@ void SurfaceRasterizer::fill(SDL_Surface* surface, Clip clip, Vec2 origin, std::
         for (int i = 0; i < 4 && convex; ++i)
           convex = cross(quad[i], quad[(i + 1) % 4], quad[(i + 2) % 4]) * area > 0;
         if (convex && plane.holds(q, vertices[fourth].color)) {
-          fillConvex(surface, clip, quad, 4, plane);
+          fillConvex(surface, clip, quad, 4, plane, vectorised);
           t += 3;
           continue;
         }
       }
     }
-    fillConvex(surface, clip, p, 3, plane);
+    fillConvex(surface, clip, p, 3, plane, vectorised);
   }
 }
 

@@ -25,8 +25,10 @@ class SurfaceRasterizer {
   // True when `surface` has a format of four bytes a pixel, one per channel (alpha optional: a
   // window's surface has none), that this can write.
   static bool supports(const SDL_Surface* surface);
+  // Gradients blend with SSE2 where the CPU has it; `vectorised` false keeps to the plain
+  // per-pixel blend of other CPUs, which gives the same pixels.
   static void fill(SDL_Surface* surface, Clip clip, Vec2 origin, std::span<const Vertex> vertices,
-                   std::span<const int> indices);
+                   std::span<const int> indices, bool vectorised = true);
   // Blends `color` through a coverage picture (a byte a pixel, 255 where fully covered, rows of
   // `width`) whose top-left lands on surface pixel (x, y).
   static void blendCoverage(SDL_Surface* surface, Clip clip, int x, int y, int width, int height,

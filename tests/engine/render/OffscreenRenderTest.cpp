@@ -299,6 +299,43 @@ TEST(SurfaceRasterizer, GradientsClampAtTheEndsOfTheRangeAndNeverWrap) {
   }
 }
 
+TEST(SurfaceRasterizer, VectorisedGradientsBlendExactlyAsThePlainPath) {
+  // Gradients in every channel and in alpha, from fully clear (left as it was) to opaque, over
+  // rows of one pixel and longer, cut by the clip at both ends: the vectorised blend and the plain
+  // per-pixel one leave the same bytes, on surfaces with and without alpha.
+  struct Shape {
+    engine::Vertex v[4];
+  };
+  const Color clear{0.9f, 0.1f, 0.5f, 0}, opaque{0.1f, 0.8f, 0.3f, 1}, half{1, 1, 0, 0.5f}, nearly{0, 0, 1, 254.0f / 255},
+              faint{1, 1, 1, 5.0f / 255};
+  const Shape shapes[] = {
+      {{{{-3, 1}, clear}, {{30, 2}, opaque}, {{29, 9}, opaque}, {{-2, 8}, clear}}},     // along the rows, past both clip ends
+      {{{{4, -2}, half}, {{9, -2}, half}, {{9, 22}, opaque}, {{4, 22}, clear}}},        // down the rows
+      {{{{10.5f, 3.2f}, nearly}, {{11.7f, 3.2f}, clear}, {{12.1f, 17.9f}, half}, {{10.2f, 16.3f}, opaque}}},  // thin
+      {{{{2, 12}, opaque}, {{26, 10}, nearly}, {{20, 19}, clear}, {{3, 18}, half}}},
+      {{{{0, 0}, clear}, {{27, 0}, faint}, {{27, 3}, faint}, {{0, 3}, clear}}},  // the faintest levels, one by one
+  };
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888}) {
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 28, 20, 32, format);
+    SDL_Surface* vector = SDL_CreateRGBSurfaceWithFormat(0, 28, 20, 32, format);
+    ASSERT_TRUE(plain && vector);
+    for (int i = 0; i < 28 * 20; ++i)
+      static_cast<Uint32*>(plain->pixels)[i] = static_cast<Uint32*>(vector->pixels)[i] = 0x9e3779b9u * (i + 1);
+    const engine::SurfaceRasterizer::Clip clip{1, 0, 25, 19};
+    for (const Shape& shape : shapes) {
+      engine::SurfaceRasterizer::fill(plain, clip, {0, 0}, shape.v, idx, false);
+      engine::SurfaceRasterizer::fill(vector, clip, {0, 0}, shape.v, idx, true);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 28; ++x)
+          ASSERT_EQ(static_cast<Uint32*>(plain->pixels)[y * 28 + x], static_cast<Uint32*>(vector->pixels)[y * 28 + x])
+              << "at " << x << "," << y;
+    }
+    SDL_FreeSurface(plain);
+    SDL_FreeSurface(vector);
+  }
+}
+
 TEST(SurfaceRasterizer, CoverageWithItsRowsBlendsExactlyAsWithout) {
   // A coverage picture blended with its rows (clear ends skipped, the solid run filled) leaves
   // every byte as the plain per-pixel blend does: rows clear, solid, with several solid runs or
