@@ -54,12 +54,19 @@ void SceneRenderer::render(Scene& scene, Painter& painter) {
   overlays_.clear();
   scene.root().getComponentsInChildren(components_);
   Camera* camera = nullptr;
+  enum : std::uint8_t { kRenderer = 1, kOverlay = 2, kCamera = 4 };
   for (Component* c : components_) {
-    auto* r = dynamic_cast<WorldRenderer*>(c);
-    auto* o = dynamic_cast<Overlay*>(c);
+    auto [it, fresh] = roles_.try_emplace(&typeid(*c), 0);
+    if (fresh)
+      it->second = (dynamic_cast<WorldRenderer*>(c) ? kRenderer : 0) | (dynamic_cast<Overlay*>(c) ? kOverlay : 0) |
+                   (dynamic_cast<Camera*>(c) ? kCamera : 0);
+    const std::uint8_t role = it->second;
+    if (role == 0) continue;
+    auto* r = role & kRenderer ? dynamic_cast<WorldRenderer*>(c) : nullptr;
+    auto* o = role & kOverlay ? dynamic_cast<Overlay*>(c) : nullptr;
     if (r) renderers_.push_back(r);
     if (o && c->isActiveAndEnabled()) overlays_.push_back(o);
-    if (!r && !o && !camera)
+    if (!r && !o && !camera && (role & kCamera))
       if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isActiveAndEnabled()) camera = cam;
   }
   if (camera) {

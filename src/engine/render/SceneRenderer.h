@@ -2,7 +2,10 @@
 // Draws one frame of a scene: the active camera's background, the world renderers (by sorting
 // order, then far before near), then the overlays: Overlay components found in the scene, then
 // the hooks added here.
+#include <cstdint>
 #include <functional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Painter.h"
@@ -49,6 +52,10 @@ class SceneRenderer {
     float depth;
   };
   std::vector<Component*> components_;
+  // What each kind of component found is to the renderer (a world renderer, an overlay, a
+  // camera: bits 1, 2, 4), by its type: only the casts that succeed are made, not three for
+  // each of thousands of components a frame.
+  std::unordered_map<const std::type_info*, std::uint8_t> roles_;
   std::vector<WorldRenderer*> renderers_;
   std::vector<Overlay*> overlays_;
   std::vector<Item> items_;
