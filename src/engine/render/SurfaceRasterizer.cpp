@@ -318,14 +318,19 @@ void SurfaceRasterizer::blendCoverage(SDL_Surface* surface, Clip clip, Rect to, 
   const Channels ch = channelsOf(*surface->format);
   const std::uint32_t src = pack(ch, level(toFixed(color.r)), level(toFixed(color.g)), level(toFixed(color.b)));
   const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+  // Taps beyond the picture read a clear row, or are masked off: they add nothing.
+  thread_local std::vector<std::uint8_t> clear;
+  clear.assign(static_cast<std::size_t>(std::max(width, 0)), 0);
   blendStretched(surface, clip, to, width, height, [&](std::uint32_t& d, const Taps& column, const Taps& row) {
-    const Around t(column, row, width);
-    std::uint8_t c[4];
-    for (int k = 0; k < 4; ++k) c[k] = t.in[k] ? coverage[t.at[k]] : 0;
+    const std::uint8_t* above = row.at[0] >= 0 ? coverage + static_cast<std::ptrdiff_t>(row.at[0]) * width : clear.data();
+    const std::uint8_t* below = row.at[1] >= 0 ? coverage + static_cast<std::ptrdiff_t>(row.at[1]) * width : clear.data();
+    const int left = std::max(column.at[0], 0), right = std::max(column.at[1], 0);
+    const std::uint8_t inLeft = column.at[0] >= 0 ? 0xff : 0, inRight = column.at[1] >= 0 ? 0xff : 0;
+    const std::uint8_t c[4] = {static_cast<std::uint8_t>(above[left] & inLeft), static_cast<std::uint8_t>(above[right] & inRight),
+                               static_cast<std::uint8_t>(below[left] & inLeft), static_cast<std::uint8_t>(below[right] & inRight)};
     if ((c[0] | c[1] | c[2] | c[3]) == 0) return;  // transparent here
     float cover = 0;
-    for (int k = 0; k < 4; ++k)
-      if (t.in[k]) cover += t.weight(column, row, k) * static_cast<float>(c[k]);
+    for (int k = 0; k < 4; ++k) cover += column.w[k & 1] * row.w[k >> 1] * static_cast<float>(c[k]);
     const std::uint32_t a = level(toFixed(cover * alpha / 255.0f));
     if (a > 0) d = a == 255 ? src : blend(d, src, a);
   });
