@@ -83,8 +83,9 @@ void Scene::hookNotOverridden(Component& c, Hook hook) {
   if (std::find(plainTypes_[h].begin(), plainTypes_[h].end(), &type) == plainTypes_[h].end()) {
     plainTypes_[h].push_back(&type);
     // Once per type and hook: the others of its type, running or not, leave the list too.
+    // Compared by address, as plainTypes_ is: comparing type_info objects compares their names.
     for (Component* other : hooks_[h])
-      if (other && other != &c && typeid(*other) == type) leaveHook(*other, hook);
+      if (other && other != &c && &typeid(*other) == &type) leaveHook(*other, hook);
   }
   leaveHook(c, hook);
 }
