@@ -97,9 +97,11 @@ void Scene::unregisterComponent(Component* c) {
   }
   for (int h = 0; h < 3; ++h) leaveHook(*c, static_cast<Hook>(h));
   if (c->awaitingStart_) {
-    const auto it = std::find(pendingStart_.begin(), pendingStart_.end(), c);
-    if (static_cast<size_t>(it - pendingStart_.begin()) < startCursor_) --startCursor_;
-    pendingStart_.erase(it);
+    if (const auto it = std::find(pendingStart_.begin() + static_cast<long>(startHead_), pendingStart_.end(), c);
+        it != pendingStart_.end())
+      pendingStart_.erase(it);
+    else
+      std::erase(nextStartPass_, c);
     c->awaitingStart_ = false;
   }
   c->registryIndex_ = -1;
@@ -116,22 +118,21 @@ void Scene::leaveHook(Component& c, Hook hook) {
 
 void Scene::awaitStart(Component& c) {
   if (c.started_ || c.awaitingStart_ || c.registryIndex_ < 0) return;
-  const auto at = std::upper_bound(pendingStart_.begin(), pendingStart_.end(), c.registryIndex_,
-                                   [](int index, const Component* p) { return index < p->registryIndex_; });
-  pendingStart_.insert(at, &c);
-  c.awaitingStart_ = true;
   // Created before the component starting now: the pass has gone by it, so it waits for the next.
-  if (startingIndex_ >= 0 && c.registryIndex_ < startingIndex_) ++startCursor_;
+  std::vector<Component*>& list = startingIndex_ >= 0 && c.registryIndex_ < startingIndex_ ? nextStartPass_ : pendingStart_;
+  const size_t from = &list == &pendingStart_ ? startHead_ : 0;
+  const auto at = std::upper_bound(list.begin() + static_cast<long>(from), list.end(), c.registryIndex_,
+                                   [](int index, const Component* p) { return index < p->registryIndex_; });
+  list.insert(at, &c);
+  c.awaitingStart_ = true;
 }
 
 void Scene::runStarts() {
   // start runs once, before the first fixedUpdate or update, for components that are running,
   // in creation order. Components that come to run during the pass are picked up in it when
   // they were created after the one starting, else in the next pass.
-  startCursor_ = 0;
-  while (startCursor_ < pendingStart_.size()) {
-    Component* c = pendingStart_[startCursor_];
-    pendingStart_.erase(pendingStart_.begin() + static_cast<long>(startCursor_));
+  while (startHead_ < pendingStart_.size()) {
+    Component* c = pendingStart_[startHead_++];
     c->awaitingStart_ = false;
     if (!c->isActiveAndEnabled()) continue;  // back on the list when it runs again
     c->started_ = true;
@@ -139,7 +140,9 @@ void Scene::runStarts() {
     c->start();
     startingIndex_ = -1;
   }
-  startCursor_ = 0;
+  pendingStart_.clear();
+  startHead_ = 0;
+  pendingStart_.swap(nextStartPass_);
 }
 
 template <class Call>
