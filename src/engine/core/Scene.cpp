@@ -152,8 +152,9 @@ void Scene::forEachRunning(Hook hook, Call call) {
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    // isActiveAndEnabled, read in place: this runs for every component every frame.
-    if (c && c->started_ && c->enabled_ && !c->destroying_ && c->node_->activeInHierarchy_) call(*c);
+    // isActiveAndEnabled, read in place: this runs for every component every frame. A component
+    // is live exactly while it is enabled on an active node, so its node is not read.
+    if (c && c->started_ && c->live_ && !c->destroying_) call(*c);
   }
 }
 
