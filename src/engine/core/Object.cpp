@@ -79,6 +79,8 @@ Object::Object() : instanceId_(takeId(InstantiationScope::depth_ > 0)), liveness
 Object::~Object() { *liveness_ = nullptr; }
 
 void Object::renewLiveness() {
+  // With no reference made to it yet, no one could tell the cell from a new one.
+  if (liveness_.use_count() == 1) return;
   *liveness_ = nullptr;
   liveness_ = cellFor(this);
 }

@@ -83,8 +83,9 @@ void Scene::hookNotOverridden(Component& c, Hook hook) {
   if (std::find(plainTypes_[h].begin(), plainTypes_[h].end(), &type) == plainTypes_[h].end()) {
     plainTypes_[h].push_back(&type);
     // Once per type and hook: the others of its type, running or not, leave the list too.
+    // Compared by address, as plainTypes_ is: comparing type_info objects compares their names.
     for (Component* other : hooks_[h])
-      if (other && other != &c && typeid(*other) == type) leaveHook(*other, hook);
+      if (other && other != &c && &typeid(*other) == &type) leaveHook(*other, hook);
   }
   leaveHook(c, hook);
 }
@@ -96,9 +97,11 @@ void Scene::unregisterComponent(Component* c) {
   }
   for (int h = 0; h < 3; ++h) leaveHook(*c, static_cast<Hook>(h));
   if (c->awaitingStart_) {
-    const auto it = std::find(pendingStart_.begin(), pendingStart_.end(), c);
-    if (static_cast<size_t>(it - pendingStart_.begin()) < startCursor_) --startCursor_;
-    pendingStart_.erase(it);
+    if (const auto it = std::find(pendingStart_.begin() + static_cast<long>(startHead_), pendingStart_.end(), c);
+        it != pendingStart_.end())
+      pendingStart_.erase(it);
+    else
+      std::erase(nextStartPass_, c);
     c->awaitingStart_ = false;
   }
   c->registryIndex_ = -1;
@@ -115,22 +118,21 @@ void Scene::leaveHook(Component& c, Hook hook) {
 
 void Scene::awaitStart(Component& c) {
   if (c.started_ || c.awaitingStart_ || c.registryIndex_ < 0) return;
-  const auto at = std::upper_bound(pendingStart_.begin(), pendingStart_.end(), c.registryIndex_,
-                                   [](int index, const Component* p) { return index < p->registryIndex_; });
-  pendingStart_.insert(at, &c);
-  c.awaitingStart_ = true;
   // Created before the component starting now: the pass has gone by it, so it waits for the next.
-  if (startingIndex_ >= 0 && c.registryIndex_ < startingIndex_) ++startCursor_;
+  std::vector<Component*>& list = startingIndex_ >= 0 && c.registryIndex_ < startingIndex_ ? nextStartPass_ : pendingStart_;
+  const size_t from = &list == &pendingStart_ ? startHead_ : 0;
+  const auto at = std::upper_bound(list.begin() + static_cast<long>(from), list.end(), c.registryIndex_,
+                                   [](int index, const Component* p) { return index < p->registryIndex_; });
+  list.insert(at, &c);
+  c.awaitingStart_ = true;
 }
 
 void Scene::runStarts() {
   // start runs once, before the first fixedUpdate or update, for components that are running,
   // in creation order. Components that come to run during the pass are picked up in it when
   // they were created after the one starting, else in the next pass.
-  startCursor_ = 0;
-  while (startCursor_ < pendingStart_.size()) {
-    Component* c = pendingStart_[startCursor_];
-    pendingStart_.erase(pendingStart_.begin() + static_cast<long>(startCursor_));
+  while (startHead_ < pendingStart_.size()) {
+    Component* c = pendingStart_[startHead_++];
     c->awaitingStart_ = false;
     if (!c->isActiveAndEnabled()) continue;  // back on the list when it runs again
     c->started_ = true;
@@ -138,7 +140,9 @@ void Scene::runStarts() {
     c->start();
     startingIndex_ = -1;
   }
-  startCursor_ = 0;
+  pendingStart_.clear();
+  startHead_ = 0;
+  pendingStart_.swap(nextStartPass_);
 }
 
 template <class Call>
@@ -148,8 +152,9 @@ void Scene::forEachRunning(Hook hook, Call call) {
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    // isActiveAndEnabled, read in place: this runs for every component every frame.
-    if (c && c->started_ && c->enabled_ && !c->destroying_ && c->node_->activeInHierarchy_) call(*c);
+    // isActiveAndEnabled, read in place: this runs for every component every frame. A component
+    // is live exactly while it is enabled on an active node, so its node is not read.
+    if (c && c->started_ && c->live_ && !c->destroying_) call(*c);
   }
 }
 

@@ -132,10 +132,11 @@ class Scene {
   size_t registryGapFrom_ = static_cast<size_t>(-1);
   size_t hookGapFrom_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
   bool hooksHaveGaps_ = false;
-  // Components running but not yet started, in creation order; the ones before startCursor_
-  // wait for the next pass of runStarts.
+  // Components running but not yet started, in creation order, from startHead_ on (a pass of
+  // runStarts takes them from the front); and those that a pass has gone by, waiting for the next.
   std::vector<Component*> pendingStart_;
-  size_t startCursor_ = 0;
+  size_t startHead_ = 0;
+  std::vector<Component*> nextStartPass_;
   int startingIndex_ = -1;  // registry index of the component starting, -1 outside runStarts
   // Nodes leaving at the end of the frame: destroyed, or retired when a shelf is named.
   struct Leaving {

@@ -195,8 +195,9 @@ void Rigidbody2D::moveNode(Vec2 position, float turnRadians, int placements) {
     const Quat worldRotation = glm::angleAxis(turnRadians, Vec3(0, 0, 1)) * (parent.rotation * n.localRotation());
     n.setLocalRotation(glm::inverse(parent.rotation) * worldRotation);
   }
-  // Remember what the node now reads as, so the next step does not take it for a move by code.
-  const WorldPose now = parent.compose(n.localPosition(), n.localRotation(), n.localScale());
+  // Remember what the node now reads as, so the next step does not take it for a move by code
+  // (asked of the node, which keeps it for that step's look).
+  const WorldPose& now = n.worldPose();
   nodePosition_ = Vec2(now.position);
   nodeRotation_ = now.rotation;
 }

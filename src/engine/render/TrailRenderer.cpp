@@ -28,7 +28,11 @@ void TrailRenderer::prune(double now) {
 
 void TrailRenderer::lateUpdate() {
   const double now = scene().time().time();
-  const Vec3 p = node().position();
+  // A trail at its parent's origin (a ball's) is where the parent is: reading the parent's
+  // position spares building the parent's matrix every frame, and differs at most in a zero's sign.
+  const Node* at = &node();
+  while (at->parent() && at->localPosition() == Vec3(0)) at = at->parent();
+  const Vec3 p = at->position();
   if (emitting_ && (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance_)) {
     // Room at first use for twice the samples of `time` seconds at this frame rate (as much as
     // the list needs to stop allocating), within reason under a slowed clock.

@@ -102,6 +102,35 @@ TEST_F(LifecycleTest, ComponentsThatComeToRunDuringAStartPassStartInCreationOrde
                            "s.update", "late.update", "early.lateUpdate", "s.lateUpdate", "late.lateUpdate"}));
 }
 
+TEST_F(LifecycleTest, AComponentDestroyedWhileWaitingToStartNeverStartsAndTheOthersKeepTheirTurn) {
+  // s's start destroys "next", waiting later in this pass, and wakes "early", which the pass
+  // has gone by; early is destroyed before the next pass. "last" starts in this one.
+  engine::Node* sleeping = scene.createNode("sleeping");
+  sleeping->setActive(false);
+  Recorder* early = add(sleeping, "early");
+  Recorder* s = add(scene.createNode("s"), "s");
+  struct Starter : engine::Component {
+    std::function<void()> work;
+    void start() override { work(); }
+  };
+  auto* starter = s->node().addComponent<Starter>();
+  Recorder* next = add(scene.createNode("next"), "next");
+  add(scene.createNode("last"), "last");
+  starter->work = [&] {
+    scene.destroyImmediate(next->node());
+    sleeping->setActive(true);
+  };
+  take();
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"s.start", "next.onDisable", "next.onDestroy", "early.awake", "early.onEnable",
+                           "last.start", "s.update", "last.update", "s.lateUpdate", "last.lateUpdate"}));
+  scene.destroyImmediate(early->node());
+  take();
+  scene.runFrame(kFrame);
+  EXPECT_EQ(take(), (Lines{"s.fixedUpdate", "last.fixedUpdate", "s.update", "last.update", "s.lateUpdate",
+                           "last.lateUpdate"}));
+}
+
 TEST_F(LifecycleTest, AComponentWaitingInactiveStartsWhenItRunsAgainAndHooksSkipOnlyTheAbsentOnes) {
   // A component that overrides only lateUpdate gets it every frame; the others stay in order.
   struct LateOnly : engine::Component {

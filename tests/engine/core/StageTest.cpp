@@ -91,4 +91,37 @@ TEST(Stage, FocusLossIsReadForOneFrame) {
   EXPECT_FALSE(f.foreground.input().focusLost());
 }
 
+// A cover counts while it runs, in its own scene only: not once disabled, deactivated, destroyed
+// or retired, and not when it is the one asked about.
+TEST(Stage, ACoverCountsWhileItRunsInItsOwnSceneOnly) {
+  Fixture f;
+  engine::Node* shelf = f.foreground.createNode("Shelf");
+  shelf->setActive(false);
+  auto* cover = f.cover->getComponent<engine::ScreenCover>();
+  auto covered = [&] { return engine::ScreenCover::anyActive(f.foreground); };
+  f.cover->setActive(true);
+  EXPECT_TRUE(covered());
+  EXPECT_FALSE(engine::ScreenCover::anyActive(f.scene));
+  EXPECT_FALSE(engine::ScreenCover::anyActive(f.foreground, cover));
+  cover->setEnabled(false);
+  EXPECT_FALSE(covered());
+  cover->setEnabled(true);
+  EXPECT_TRUE(covered());
+  f.foreground.retireImmediate(*f.cover, *shelf);
+  EXPECT_FALSE(covered());
+  f.foreground.revive(*f.cover, f.foreground.root());
+  EXPECT_TRUE(covered());
+  f.foreground.destroy(*f.cover);
+  EXPECT_TRUE(covered());  // until the end of the frame
+  f.frames(1);
+  EXPECT_FALSE(covered());
+  {
+    engine::Scene other{"Other"};
+    other.createNode("Cover")->addComponent<engine::ScreenCover>();
+    EXPECT_TRUE(engine::ScreenCover::anyActive(other));
+    EXPECT_FALSE(covered());
+  }
+  EXPECT_FALSE(covered());
+}
+
 }  // namespace
