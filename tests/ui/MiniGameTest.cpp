@@ -207,12 +207,24 @@ TEST(MiniGame, AWonMatchWhoseVideoIsWatchedCreditsTheMultipliedGainAndCountsUp) 
   EXPECT_EQ(w.game().monay, afterWin + winGains * (expected - 1));
 }
 
+// The cohort's buttons grow in once the dim and the title are under way; the other layout stays
+// hidden.
+TEST(MiniGame, TheButtonsGrowInAfterTheWinScreenOpens) {
+  GameWorld w({}, videos);
+  winMatch(w);
+  EXPECT_LT(mini(w).node().localScale().x, 0.1f) << "not ahead of the dim and the title";
+  w.world().stepSeconds(MenuManager::kWinButtonsDelay + MenuManager::kWinButtonsPopSeconds + 0.05);
+  EXPECT_NEAR(mini(w).node().localScale().x, 1, 1e-3);
+  EXPECT_FALSE(w.menu().v2->node().activeSelf());
+}
+
 TEST(MiniGame, AFailedVideoCreditsNothingAndLeavesTheAfterButton) {
   GameWorld w({}, [](FakePublisherSdk& sdk) {
     sdk.rewardedAvailable = true;
     sdk.rewardedResult = false;
   });
   winMatch(w);
+  w.world().stepSeconds(MenuManager::kWinButtonsDelay + MenuManager::kWinButtonsPopSeconds);  // its buttons in
   const int afterWin = w.game().monay;
   w.tapNode("/Canvas/WinMenu/MiniGameV1/MiniGameButtonParent/MiniGameButton");
   EXPECT_EQ(w.game().monay, afterWin);
