@@ -49,6 +49,12 @@ struct WindowDevices {
   WindowDevices& operator=(const WindowDevices&) = delete;
 };
 
+// The window in the background, the sound holds where it is; back in front, it goes on.
+void holdSoundInTheBackground(engine::AudioDevice& audio, Uint8 windowEvent) {
+  if (windowEvent == SDL_WINDOWEVENT_FOCUS_LOST || windowEvent == SDL_WINDOWEVENT_MINIMIZED) audio.setHeld(true);
+  if (windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED || windowEvent == SDL_WINDOWEVENT_RESTORED) audio.setHeld(false);
+}
+
 // Saves what is in the back buffer now (call before presenting).
 void saveBackBuffer(SDL_Renderer* renderer, const std::string& path) {
   int w = 0, h = 0;
@@ -141,8 +147,10 @@ int runWindow(engine::Stage& stage, engine::SceneRenderer& sceneRenderer, const 
     input.setGeometry(ww, wh, ow, oh);
 
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+      if (devices && event.type == SDL_WINDOWEVENT) holdSoundInTheBackground(scene.audio(), event.window.event);
       if (!input.handle(event)) running = false;
+    }
 
     const double dt = static_cast<double>(frameStart - last) / frequency;
     last = frameStart;

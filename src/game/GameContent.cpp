@@ -27,6 +27,7 @@
 #include "ui/BubbleRV.h"
 #include "ui/CameraManager.h"
 #include "ui/ConfettiLayer.h"
+#include "ui/CentredRow.h"
 #include "ui/LandscapeLayout.h"
 #include "ui/LanguageToggle.h"
 #include "ui/LoadingScreenManager.h"
@@ -71,6 +72,7 @@ void registerGameComponents(engine::ComponentRegistry& types) {
   types.registerType<TutorialHand>("TutorialHand");
   types.registerType<ConfettiLayer>("ConfettiLayer");
   types.registerType<LandscapeLayout>("LandscapeLayout");
+  types.registerType<CentredRow>("CentredRow");
 }
 
 // How many components of `type` the nodes of `nodes` (a node list) hold, children included.

@@ -288,6 +288,14 @@ void MenuManager::OpenWinMenu() {
   scene().system<engine::TweenManager>().killAll("MultiplierScale", true);
   show(coinFx, false);
   actualMiniGame->RestartForGame();
+  // Its buttons pop in once the dim and the title are under way, not ahead of them.
+  engine::Node& buttons = actualMiniGame->node();
+  buttons.setLocalScale({0, 0, 1});
+  scene()
+      .system<engine::TweenManager>()
+      .scale(buttons, {1, 1, 1}, kWinButtonsPopSeconds)
+      .setDelay(kWinButtonsDelay)
+      .setEase(engine::Ease::OutBack);
   for (AngleAndGain& sector : angleLimits) {
     sector.rightMultiplier->node().setLocalScale({1, 1, 1});
     sector.leftMultiplier->node().setLocalScale({1, 1, 1});

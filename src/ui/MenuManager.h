@@ -87,6 +87,8 @@ class MenuManager : public engine::Component {
   void RestartForGame() { OpenMainMenu(); }
   void OpenMainMenu();
   void OpenGameMenu();
+  // The win screen's buttons grow in after this delay, over this long.
+  static constexpr float kWinButtonsDelay = 0.3f, kWinButtonsPopSeconds = 0.4f;
   void OpenWinMenu();
   void OpenLoseMenu();
   void OpenSettingMenu();

@@ -191,6 +191,7 @@ TEST(MatchFlow, EachEndScreenGoesBackToAFreshMainScreenAfterAskingForAnInterstit
     arena(w).MoveCentralBar(win ? 100.0f : -100.0f);
     if (win) arena(w).MoveCentralBar(1);  // at the AI's end: the win screen opens
     w.world().stepFrames(1);
+    if (win) w.world().stepSeconds(MenuManager::kWinButtonsDelay + MenuManager::kWinButtonsPopSeconds);
     const std::string button = win ? kWinContinue : kLoseRestart;
     ASSERT_TRUE(w.node(button).activeInHierarchy());
     const size_t before = w.sdk().calls.size();

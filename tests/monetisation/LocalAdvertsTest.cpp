@@ -128,6 +128,7 @@ void winMatch(GameWorld& w) {
   w.game().levelManager->MoveCentralBar(1);
   for (int i = 0; i < 300 && !w.menu().winMenu->activeSelf(); ++i) w.world().stepFrames(1);
   ASSERT_TRUE(w.menu().winMenu->activeSelf());
+  w.world().stepSeconds(MenuManager::kWinButtonsDelay + MenuManager::kWinButtonsPopSeconds);  // its buttons in
 }
 
 // A match under way with the bubble floating over the arena and neither side firing.

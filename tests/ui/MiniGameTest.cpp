@@ -3,6 +3,7 @@
 // video multiplies the coins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,9 +13,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/PrefAndConst.h"
+#include "support/GamePicture.h"
 #include "support/GameWorld.h"
 #include "ui/MenuManager.h"
 #include "ui/MiniGameManager.h"
@@ -203,18 +207,66 @@ TEST(MiniGame, AWonMatchWhoseVideoIsWatchedCreditsTheMultipliedGainAndCountsUp) 
   EXPECT_EQ(w.game().monay, afterWin + winGains * (expected - 1));
 }
 
+// The cohort's buttons grow in once the dim and the title are under way; the other layout stays
+// hidden.
+TEST(MiniGame, TheButtonsGrowInAfterTheWinScreenOpens) {
+  GameWorld w({}, videos);
+  winMatch(w);
+  EXPECT_LT(mini(w).node().localScale().x, 0.1f) << "not ahead of the dim and the title";
+  w.world().stepSeconds(MenuManager::kWinButtonsDelay + MenuManager::kWinButtonsPopSeconds + 0.05);
+  EXPECT_NEAR(mini(w).node().localScale().x, 1, 1e-3);
+  EXPECT_FALSE(w.menu().v2->node().activeSelf());
+}
+
 TEST(MiniGame, AFailedVideoCreditsNothingAndLeavesTheAfterButton) {
   GameWorld w({}, [](FakePublisherSdk& sdk) {
     sdk.rewardedAvailable = true;
     sdk.rewardedResult = false;
   });
   winMatch(w);
+  w.world().stepSeconds(MenuManager::kWinButtonsDelay + MenuManager::kWinButtonsPopSeconds);  // its buttons in
   const int afterWin = w.game().monay;
   w.tapNode("/Canvas/WinMenu/MiniGameV1/MiniGameButtonParent/MiniGameButton");
   EXPECT_EQ(w.game().monay, afterWin);
   EXPECT_TRUE(w.menu().resultPopup->activeSelf());
   EXPECT_EQ(gain(w), std::to_string(w.pref().winGains));
   EXPECT_TRUE(visible(mini(w).afterMiniGameButtonParent));
+}
+
+// The gain's coin and number stay centred together in their pill however many digits the
+// number has: the warm pixels (the coin, the number and its brown outline) along the pill's
+// middle row reach as far left of its centre as right (the number's trailing side bearing aside;
+// a layout that ignored the digits would be off by half a digit for each one added). The confetti is stopped so none of it
+// shows through the pill.
+TEST(MiniGame, TheGainsCoinAndNumberStayCentredInThePill) {
+  GameWorld w({}, videos);
+  support::GamePicture picture(w);
+  winMatch(w);
+  w.world().stepSeconds(1);
+  w.node("/Canvas/WinMenu/Confetti").setActive(false);
+  engine::Node& pill = w.node("/Canvas/WinMenu/Gain");
+  const float scale = engine::Canvas::topLevel(w.scene().root()).front()->scaleFor(picture.kWidth, picture.kHeight);
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (engine::Vec2 c : pill.getComponent<engine::RectTransform>()->canvasCorners())
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  const int row = picture.kHeight - static_cast<int>((y0 + y1) / 2 * scale);
+  const float centre = (x0 + x1) / 2 * scale;
+  for (const char* number : {"50", "250", "1250"}) {
+    SCOPED_TRACE(number);
+    mini(w).gainText->setText(number);
+    picture.take("gain-pill");  // the number is measured as it is drawn; the row follows it
+    w.world().stepFrames(1);
+    picture.take(std::string("gain-pill-") + number);
+    int left = picture.kWidth, right = -1;
+    for (int x = static_cast<int>(x0 * scale); x < static_cast<int>(x1 * scale); ++x) {
+      const engine::Color c = picture.target().pixel(x, row);
+      if (c.r > 0.35f && c.r > c.b + 0.15f) left = std::min(left, x), right = std::max(right, x);
+    }
+    ASSERT_GE(right, left) << "the coin and the number show";
+    EXPECT_NEAR(centre - left, right - centre, 6) << "from " << left << " to " << right << " about " << centre;
+    EXPECT_GT(left, x0 * scale + 8) << "inside the pill";
+    EXPECT_LT(right, x1 * scale - 8) << "inside the pill";
+  }
 }
 
 }  // namespace

@@ -159,7 +159,12 @@ TEST(ScreenPictures, EveryScreenFillsThePictureAtEveryAspectRatio) {
         w.world().stepFrames(1);
       }
       ASSERT_FALSE(w.game().gameOn);
-      w.world().stepSeconds(1.5);
+      // The win screen opens once the balls still out have come home; it is drawn mid-confetti.
+      const engine::Node& winMenu = w.node("/Canvas/WinMenu");
+      for (int i = 0; i < 60 * (GameManager::kLongestWinWait + 1) && !winMenu.activeInHierarchy(); ++i)
+        w.world().stepFrames(1);
+      ASSERT_TRUE(winMenu.activeInHierarchy());
+      w.world().stepSeconds(1.2);
       picture.take("win" + suffix);
       expectNoBars(picture, s.width, s.height);
     }

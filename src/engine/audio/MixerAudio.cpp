@@ -70,7 +70,7 @@ Mix_Chunk* MixerAudio::chunkFor(const AudioClip& clip) {
 }
 
 AudioDevice::Voice MixerAudio::play(const AudioClip& clip, float volume, double, bool loop) {
-  if (muted()) return noVoice;
+  if (muted() || held()) return noVoice;
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return noVoice;
   const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -99,5 +99,12 @@ void MixerAudio::stop(Voice voice) {
 }
 
 void MixerAudio::stopAll() { Mix_HaltChannel(-1); }
+
+void MixerAudio::holdAll(bool held) {
+  if (held)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
 
 }  // namespace engine

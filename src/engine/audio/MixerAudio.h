@@ -29,6 +29,7 @@ class MixerAudio : public AudioDevice {
 
  protected:
   void stopAll() override;
+  void holdAll(bool held) override;
 
  private:
   MixerAudio();

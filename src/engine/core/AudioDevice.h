@@ -32,11 +32,23 @@ class AudioDevice {
   }
   bool muted() const { return muted_; }
 
+  // Holding keeps what plays where it is and starts nothing new; letting go, it goes on from
+  // there (the window in the background, as a phone app falls silent there). A device that only
+  // measures sounds has nothing to hold.
+  void setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    holdAll(held);
+  }
+  bool held() const { return held_; }
+
  protected:
   virtual void stopAll() = 0;
+  virtual void holdAll(bool /*held*/) {}
 
  private:
   bool muted_ = false;
+  bool held_ = false;
 };
 
 }  // namespace engine

@@ -40,15 +40,20 @@ void Text::draw(Painter& painter, const glm::mat3& toScreen, Rect rect) {
     TextStyle style = style_;
     style.outline *= scale;
     style.shadowOffset *= scale;
-    if (shrinkToFit_ && box.w > 0) {
-      const float width = painter.measureStyledText(text_, pixelSize, style).x;
-      if (width > box.w) {
-        const float k = box.w / width;
-        pixelSize *= k;
-        style.outline *= k;
-        style.shadowOffset *= k;
-      }
+    // One measure per new text or size, not per frame.
+    if (text_ != measured_ || pixelSize != measuredSize_) {
+      measured_ = text_, measuredSize_ = pixelSize;
+      measuredWidth_ = painter.measureStyledText(text_, pixelSize, style).x;
     }
+    float width = measuredWidth_;
+    if (shrinkToFit_ && box.w > 0 && width > box.w) {
+      const float k = box.w / width;
+      pixelSize *= k;
+      style.outline *= k;
+      style.shadowOffset *= k;
+      width = box.w;
+    }
+    drawnWidth_ = width / scale;
     painter.drawStyledText(text_, pixelSize, c, box, alignment_, style);
   }
   if (!caretVisible_) return;

@@ -45,6 +45,10 @@ class Text : public UIGraphic {
   // for its box smaller, so it never spills out; fixed texts are written to fit instead.
   bool shrinkToFit() const { return shrinkToFit_; }
   void setShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
+  // How wide the text was last drawn, outline included, in the label's own units (a text drawn
+  // smaller to fit counts as drawn); 0 before it is first drawn. Layouts that follow a text's
+  // width read it.
+  float drawnWidth() const { return drawnWidth_; }
 
   void describe(Fields& f) override;
   void draw(Painter& painter, const glm::mat3& toScreen, Rect rect) override;
@@ -62,6 +66,9 @@ class Text : public UIGraphic {
   bool caretVisible_ = false;
   bool shrinkToFit_ = false;
   TextStyle style_;  // widths and offsets in reference units
+  float drawnWidth_ = 0;
+  std::string measured_;  // the text and pixel size drawnWidth_ was measured for
+  float measuredSize_ = 0, measuredWidth_ = 0;  // pixels
 };
 
 }  // namespace engine

@@ -228,4 +228,24 @@ TEST_F(MixerAudioDevice, PlaysUntilTheClipEndsOrIsStopped) {
   EXPECT_EQ(device->play(*longClip, 1.0f, 0, false), engine::AudioDevice::noVoice);
 }
 
+// The window in the background holds the sound: a short clip held does not run out, nothing new
+// starts, and let go it plays on to its end.
+TEST_F(MixerAudioDevice, HeldSoundStandsStillAndGoesOnWhenLetGo) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto device = engine::MixerAudio::open();
+  ASSERT_NE(dynamic_cast<engine::MixerAudio*>(device.get()), nullptr) << "the dummy driver did not open";
+  const auto shortClip = clipOf(0.4f);
+  const auto voice = device->play(*shortClip, 1.0f, 0, false);
+  device->setHeld(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // three times the clip's length
+  EXPECT_TRUE(device->isPlaying(voice, 0)) << "held where it was";
+  EXPECT_EQ(device->play(*shortClip, 1.0f, 0, false), engine::AudioDevice::noVoice);
+
+  device->setHeld(false);
+  for (int i = 0; i < 500 && device->isPlaying(voice, 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(device->isPlaying(voice, 0)) << "played on to its end";
+  EXPECT_NE(device->play(*shortClip, 1.0f, 0, false), engine::AudioDevice::noVoice);
+}
+
 }  // namespace
