@@ -20,6 +20,7 @@ class PainterLog : public engine::Painter {
     engine::Color color;
     engine::Rect box;  // text box or clip
     engine::TextAlign align = engine::TextAlign::Center;
+    engine::TextStyle style;  // styled text
   };
 
   PainterLog(int width = 1080, int height = 1920) : width_(width), height_(height) {}
@@ -44,6 +45,11 @@ class PainterLog : public engine::Painter {
     c.box = box;
     c.align = align;
     calls.push_back(std::move(c));
+  }
+  void drawStyledText(std::string_view utf8, float pixelSize, engine::Color color, engine::Rect box,
+                      engine::TextAlign align, const engine::TextStyle& style) override {
+    drawText(utf8, pixelSize, color, box, align);
+    calls.back().style = style;
   }
   engine::Vec2 measureText(std::string_view utf8, float pixelSize) override {
     return {0.5f * pixelSize * static_cast<float>(utf8.size()), pixelSize};

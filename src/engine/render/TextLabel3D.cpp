@@ -14,17 +14,15 @@ void TextLabel3D::render(Painter& painter, const Camera::Projection& view) {
   if (c.z < view.nearClip || c.z > view.farClip) return;
   const float pixelSize = fontSize_ * std::abs(node().lossyScale().y) * view.focal / c.z;
   const Vec2 at = view.toPainter(c);
-  const Color fill = color();
-  const float ring = outlineWidth_ * pixelSize;
-  if (outlineColor_.a > 0 && ring >= 0.5f) {
-    // Eight copies around the text: a ring as thick as `ring`, cheap with cached glyphs.
-    const Color edge = outlineColor_.withAlpha(outlineColor_.a * fill.a);
-    constexpr float kDiagonal = 0.7071f;
-    const Vec2 steps[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
-                           {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
-    for (const Vec2 s : steps) painter.drawText(text_, pixelSize, edge, {at.x + s.x * ring, at.y + s.y * ring, 0, 0}, align_);
+  // Whole pixels: a label punching in scale keeps one styled picture per size, not one per frame.
+  const float ring = std::round(outlineWidth_ * std::round(pixelSize));
+  TextStyle style;
+  style.display = display_;
+  if (outlineColor_.a > 0 && ring >= 1) {
+    style.outline = ring;
+    style.outlineColor = outlineColor_;
   }
-  painter.drawText(text_, pixelSize, fill, {at.x, at.y, 0, 0}, align_);
+  painter.drawStyledText(text_, pixelSize, color(), {at.x, at.y, 0, 0}, align_, style);
 }
 
 void TextLabel3D::describe(Fields& f) {
@@ -34,6 +32,7 @@ void TextLabel3D::describe(Fields& f) {
   textAlignChoice(f, "alignment", align_);
   f.field("outlineColor", outlineColor_);
   f.field("outlineWidth", outlineWidth_);
+  f.field("display", display_);
   f.check("fontSize", fontSize_ > 0, "must be greater than 0");
   f.check("outlineWidth", outlineWidth_ >= 0 && outlineWidth_ <= 0.5f, "must be between 0 and 0.5");
 }

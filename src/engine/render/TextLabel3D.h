@@ -3,7 +3,8 @@
 // height is `fontSize` world units (times the node's y scale), so it shrinks with distance.
 // The alignment says which point of the text sits on the node (Center: its middle). An outline
 // (a colour and a width as a fraction of the height) rings the glyphs so the text reads over
-// whatever moves behind it.
+// whatever moves behind it. `display` sets it in the display face, heavy enough for numbers read
+// at a glance over a crowd of balls.
 #include <string>
 
 #include "engine/render/WorldRenderer.h"
@@ -25,6 +26,9 @@ class TextLabel3D : public WorldRenderer {
     outlineWidth_ = widthOfHeight;
   }
 
+  bool display() const { return display_; }
+  void setDisplay(bool on) { display_ = on; }
+
   void describe(Fields& f) override;
   void render(Painter& painter, const Camera::Projection& view) override;
 
@@ -34,6 +38,7 @@ class TextLabel3D : public WorldRenderer {
   TextAlign align_ = TextAlign::Center;
   Color outlineColor_{0, 0, 0, 0};
   float outlineWidth_ = 0;
+  bool display_ = false;
 };
 
 }  // namespace engine

@@ -223,7 +223,7 @@ TEST(WorldMesh, TrianglesCrossingTheNearPlaneAreClippedNotFlipped) {
   EXPECT_TRUE(none.vertices.empty());
 }
 
-TEST(TextLabel3D, AnOutlineRingsTheTextInItsColourBeneathIt) {
+TEST(TextLabel3D, AnOutlineAndTheDisplayFaceGoToThePainterAsAStyleInWholePixels) {
   engine::Scene scene;
   const engine::Camera::Projection view = viewFrom(scene);
   auto* label = scene.createNode("Label")->addComponent<engine::TextLabel3D>();
@@ -231,20 +231,27 @@ TEST(TextLabel3D, AnOutlineRingsTheTextInItsColourBeneathIt) {
   test::PainterLog plain;
   label->render(plain, view);
   ASSERT_EQ(plain.calls.size(), 1u);
-  const engine::Rect centre = plain.calls[0].box;
+  EXPECT_EQ(plain.calls[0].style.outline, 0) << "no outline asked, none drawn";
+  EXPECT_FALSE(plain.calls[0].style.display);
 
   const Color rim = Color::rgb(20, 20, 40);
   label->setOutline(rim, 0.1f);
+  label->setDisplay(true);
   label->setAlpha(0.5f);
-  test::PainterLog ringed;
-  label->render(ringed, view);
-  ASSERT_EQ(ringed.calls.size(), 9u);
-  const float ring = 0.1f * plain.calls[0].pixelSize;
-  for (size_t i = 0; i < 8; ++i) {
-    const auto& c = ringed.calls[i];
-    EXPECT_EQ(c.color, rim.withAlpha(0.5f)) << "the rim fades with the label";
-    EXPECT_NEAR(std::hypot(c.box.x - centre.x, c.box.y - centre.y), ring, 1e-3f);
+  std::vector<float> rings;
+  for (const float s : {1.0f, 1.07f, 3.0f}) {  // a punch in scale, then a big label
+    label->node().setLocalScale({s, s, s});
+    test::PainterLog ringed;
+    label->render(ringed, view);
+    ASSERT_EQ(ringed.calls.size(), 1u);
+    const auto& c = ringed.calls[0];
+    EXPECT_TRUE(c.style.display);
+    EXPECT_EQ(c.style.outlineColor, rim);
+    EXPECT_EQ(c.color, Color{}.withAlpha(0.5f)) << "the label fades as a whole";
+    EXPECT_EQ(c.style.outline, std::round(c.style.outline)) << "whole pixels keep one cached picture per size";
+    EXPECT_NEAR(c.style.outline, 0.1f * c.pixelSize, 0.5f + 0.1f * 0.5f);
+    EXPECT_FLOAT_EQ(c.box.x, plain.calls[0].box.x) << "still centred on its node";
+    rings.push_back(c.style.outline);
   }
-  EXPECT_EQ(ringed.calls[8].color, Color{}.withAlpha(0.5f)) << "the text itself last, on top";
-  EXPECT_FLOAT_EQ(ringed.calls[8].box.x, centre.x);
+  EXPECT_GT(rings[2], rings[0]);
 }
