@@ -51,7 +51,7 @@ class MatchJuice : public engine::Component {
   // Rising labels: where they start above the gate's centre (clear of the gate's own value
   // label, even at the pop's largest), how high they rise (world units), for how long, and how
   // long a gate's label keeps adding its later crossings instead of a new label starting.
-  float floatStart = 0.75f;
+  float floatStart = 0.95f;
   float floatRise = 1.4f;
   float floatSeconds = 0.8f;
   float floatMergeSeconds = 0.35f;
