@@ -31,28 +31,34 @@ bool EndsItself(const engine::Node& node) {
 engine::Node* EffectPool::Play(const engine::TemplateRef& effect, engine::Node& parent, engine::Vec3 at,
                                engine::Node& owner) {
   if (!effect) return nullptr;
-  // Copies gone with their parent (a level that ended) are forgotten.
-  std::erase_if(copies_, [](const Copy& c) { return !c.node; });
-  for (auto it = copies_.rbegin(); it != copies_.rend(); ++it)
-    if (kinds_[it->kind].effect == effect && Shelved(*it)) {
-      engine::Node* again = Revive(*it, parent);
-      again->setPosition(at);
-      return again;
+  const auto known = std::find_if(kinds_.begin(), kinds_.end(), [&](const Kind& k) { return k.effect == effect; });
+  if (known != kinds_.end()) {
+    // Copies gone with their parent (a level that ended) are forgotten on the way.
+    std::vector<Copy>& copies = known->copies;
+    for (std::size_t i = copies.size(); i-- > 0;) {
+      if (!copies[i].node) {
+        copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(i));
+      } else if (Shelved(copies[i])) {
+        engine::Node* again = Revive(*known, copies[i], parent);
+        again->setPosition(at);
+        return again;
+      }
     }
+  }
   engine::Node* made = effect.instantiate(parent);
-  const std::size_t kind = KindOf(effect, *made);
-  if (kinds_[kind].poolable) {
+  Kind& kind = kinds_[KindOf(effect, *made)];
+  if (kind.poolable) {
     if (!shelf_) {
       shelf_ = made->scene().createNode("Effect Pool", &owner);
       shelf_->setActive(false);
     }
+    std::erase_if(kind.copies, [](const Copy& c) { return !c.node; });
     Copy copy;
-    copy.kind = kind;
     copy.node = made;
     made->getComponentsInChildren(copy.bursts, true);
     for (const auto& c : made->components())
       if (auto* burst = dynamic_cast<engine::ParticleBurst*>(c.get())) burst->keepWhenDone(*shelf_);
-    copies_.push_back(std::move(copy));
+    kind.copies.push_back(std::move(copy));
   }
   made->setPosition(at);
   return made;
@@ -74,8 +80,7 @@ std::size_t EffectPool::KindOf(const engine::TemplateRef& effect, engine::Node& 
   return kinds_.size() - 1;
 }
 
-engine::Node* EffectPool::Revive(Copy& copy, engine::Node& parent) {
-  const Kind& k = kinds_[copy.kind];
+engine::Node* EffectPool::Revive(const Kind& k, Copy& copy, engine::Node& parent) {
   engine::Node& n = *copy.node;
   n.setLocalPosition(k.position);
   n.setLocalRotation(k.rotation);
@@ -92,5 +97,8 @@ engine::Node* EffectPool::Revive(Copy& copy, engine::Node& parent) {
 bool EffectPool::Shelved(const Copy& copy) const { return shelf_ && copy.node->parent() == shelf_.get(); }
 
 int EffectPool::KeptCount() const {
-  return static_cast<int>(std::count_if(copies_.begin(), copies_.end(), [this](const Copy& c) { return c.node && Shelved(c); }));
+  int kept = 0;
+  for (const Kind& k : kinds_)
+    kept += static_cast<int>(std::count_if(k.copies.begin(), k.copies.end(), [this](const Copy& c) { return c.node && Shelved(c); }));
+  return kept;
 }

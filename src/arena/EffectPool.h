@@ -27,25 +27,25 @@ class EffectPool {
   int KeptCount() const;
 
  private:
-  // What a fresh copy of one template starts with, taken from its first copy.
+  struct Copy {
+    engine::Ref<engine::Node> node;
+    std::vector<engine::ParticleBurst*> bursts;  // in tree order; valid while `node` is
+  };
+  // What a fresh copy of one template starts with, taken from its first copy, and its kept
+  // copies in the order they were made (the last made of those on the shelf plays next).
   struct Kind {
     engine::TemplateRef effect;
     bool poolable = false;
     engine::Vec3 position{0, 0, 0}, scale{1, 1, 1};
     engine::Quat rotation{1, 0, 0, 0};
     std::vector<engine::ParticleBurst::Settings> settings;  // its bursts', in tree order
-  };
-  struct Copy {
-    std::size_t kind = 0;
-    engine::Ref<engine::Node> node;
-    std::vector<engine::ParticleBurst*> bursts;  // in tree order; valid while `node` is
+    std::vector<Copy> copies;
   };
 
   std::size_t KindOf(const engine::TemplateRef& effect, engine::Node& fresh);
-  engine::Node* Revive(Copy& copy, engine::Node& parent);
+  engine::Node* Revive(const Kind& kind, Copy& copy, engine::Node& parent);
   bool Shelved(const Copy& copy) const;
 
   engine::Ref<engine::Node> shelf_;
   std::vector<Kind> kinds_;
-  std::vector<Copy> copies_;
 };

@@ -140,9 +140,14 @@ void GameContent::openScene(engine::Scene& scene, int index) {
     loadGameScene(scene, parseGameScene(engine::DataFile::read(file, file.string())));
     return;
   }
-  checkGameManager();
+  // The game scene is checked before anything starts; the boot scene goes on to load it, and
+  // does so from what was read here instead of reading the file again.
+  const std::filesystem::path file = dataRoot_ / kGameScene;
+  nlohmann::json game = engine::DataFile::read(file, file.string());
+  checkGameManager(game);
   auto& scenes = scene.system<engine::SceneManager>();
   scenes.setBuildList(*loader_, buildList());
+  if (index == kBootIndex) scenes.keepFileRead(kGameIndex, std::move(game));
   scenes.loadSceneNow(index);
 }
 

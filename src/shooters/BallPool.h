@@ -4,6 +4,8 @@
 // the ball template would: the same lifecycle, instance numbers and place in the frame loop
 // (Scene::revive), its own state reset here. Its long trail may have been handed to the
 // shooter's trail container when it ended; the ball is reused once the trail came back.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -13,6 +15,7 @@ namespace engine {
 class CircleCollider2D;
 class Node;
 class Rigidbody2D;
+class Scene;
 class ShapeRenderer;
 class TemplateRef;
 class TrailRenderer;
@@ -45,10 +48,10 @@ class BallPool {
     engine::Node* snowFx = nullptr;
   };
   struct Kept {
+    std::uint64_t order = 0;  // when it was kept: the last kept of those ready comes back first
     engine::Ref<Ball> ball;
     Parts parts;
     engine::Ref<engine::TrailRenderer> trailLong;
-    bool trailHome = true;
     bool trailLost = false;
   };
   // What a fresh copy of the template starts with, taken from the first one.
@@ -67,9 +70,19 @@ class BallPool {
   static Fresh FreshOf(const Ball& ball);
   Ball& Revive(Kept& kept, engine::Node& container);
   bool Shelved(const Ball& ball) const;
+  // Destroys the kept balls whose trail went for good once they are on the shelf.
+  void DropLost(engine::Scene& scene);
+  // Forgets the balls gone with their container (a new match), now and then.
+  void DropGone();
 
   engine::Ref<engine::Node> shelf_;
-  std::vector<Kept> kept_;
+  // Kept balls: those with their long trail (or none), a heap with the last kept on top, and
+  // those whose long trail was handed to the trail container, in the order they were kept.
+  std::vector<Kept> home_;
+  std::vector<Kept> away_;
+  std::uint64_t nextOrder_ = 0;
+  int lost_ = 0;  // kept balls whose trail went for good, still to destroy
+  std::size_t dropGoneAt_ = 0;
   Fresh fresh_;
   bool haveFresh_ = false;
 };

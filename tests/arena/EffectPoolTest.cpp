@@ -73,4 +73,24 @@ TEST(EffectPool, APlayedOutEffectComesBackAsAFreshCopy) {
   EXPECT_EQ(levels.effectPool.KeptCount(), 1);
 }
 
+TEST(EffectPool, TheLastMadeOfTheKeptCopiesPlaysNext) {
+  support::GameWorld w;
+  LevelManager& levels = *w.game().levelManager;
+  const engine::TemplateRef& sparks = w.pref().multiFx;
+  ASSERT_TRUE(sparks);
+  // Three at once, each its own copy; once played out, they come back newest first.
+  std::vector<engine::Node*> made;
+  for (int i = 0; i < 3; ++i) made.push_back(levels.PlayEffect(sparks, {0, 0, 0}));
+  w.world().stepSeconds(1.0);
+  ASSERT_EQ(levels.effectPool.KeptCount(), 3);
+  EXPECT_EQ(levels.PlayEffect(sparks, {0, 0, 0}), made[2]);
+  EXPECT_EQ(levels.PlayEffect(sparks, {0, 0, 0}), made[1]);
+  // Put back after the oldest, the newer ones still play before it.
+  w.world().stepSeconds(1.0);
+  EXPECT_EQ(levels.PlayEffect(sparks, {0, 0, 0}), made[2]);
+  EXPECT_EQ(levels.PlayEffect(sparks, {0, 0, 0}), made[1]);
+  EXPECT_EQ(levels.PlayEffect(sparks, {0, 0, 0}), made[0]);
+  EXPECT_EQ(levels.effectPool.KeptCount(), 0);
+}
+
 }  // namespace

@@ -123,4 +123,30 @@ TEST(BallPoolTest, ANewMatchForgetsTheBallsStillInFlightAndKeepsTheKeptOnes) {
   EXPECT_EQ(reused.node().parent(), p.ballContainer.get());
 }
 
+TEST(BallPoolTest, TheLastKeptOfTheReadyBallsComesBackFirstWhenEverItsTrailCameBack) {
+  ShooterRig rig;
+  rig.startMatch();
+  Player& p = *rig.human;
+  p.ballNumber = 0;
+  // Kept first, its long trail left where it ended until the next volley.
+  Ball& atTheBar = endAtTheBar(rig);
+  std::vector<Ball*> inTheNet;
+  for (int i = 0; i < 2; ++i) {
+    Ball& b = rig.fire(p, Vec2(p.spawnPoint->position()), {0, 1});
+    b.speed = 0;
+    inTheNet.push_back(&b);
+  }
+  rig.world().stepSeconds(rig.pref->securityTime + 0.1);
+  p.ClearTrails();
+  ASSERT_EQ(p.ballPool.KeptCount(), 3);
+  // The ball whose trail came back last still goes by when it was kept, first: it comes back last.
+  const Ball* firstBack = &rig.fire(p, {0, -6}, {0, 1});
+  const Ball* secondBack = &rig.fire(p, {1, -6}, {0, 1});
+  EXPECT_NE(std::find(inTheNet.begin(), inTheNet.end(), firstBack), inTheNet.end());
+  EXPECT_NE(std::find(inTheNet.begin(), inTheNet.end(), secondBack), inTheNet.end());
+  EXPECT_NE(firstBack, secondBack);
+  EXPECT_EQ(&rig.fire(p, {-1, -6}, {0, 1}), &atTheBar);
+  EXPECT_EQ(p.ballPool.KeptCount(), 0);
+}
+
 }  // namespace

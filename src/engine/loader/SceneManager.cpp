@@ -1,6 +1,7 @@
 #include "engine/loader/SceneManager.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/Node.h"
@@ -17,6 +18,24 @@ SceneManager::~SceneManager() {
 void SceneManager::setBuildList(SceneLoader& loader, std::vector<Entry> scenes) {
   loader_ = &loader;
   scenes_ = std::move(scenes);
+  read_.reset();
+  readIndex_ = -1;
+}
+
+void SceneManager::keepFileRead(int index, nlohmann::json doc) {
+  entry(index);  // throws on an index outside the build list
+  readIndex_ = index;
+  read_ = std::make_shared<const nlohmann::json>(std::move(doc));
+}
+
+std::shared_ptr<const nlohmann::json> SceneManager::takeFileRead(int index) {
+  if (index != readIndex_) return nullptr;
+  readIndex_ = -1;
+  return std::move(read_);
+}
+
+ParsedFile SceneManager::read(const SceneLoader& loader, const std::string& file, const nlohmann::json* doc) {
+  return doc ? loader.parseScene(*doc, file) : loader.readScene(file);
 }
 
 int SceneManager::buildIndexOf(std::string_view name) const {
@@ -42,7 +61,10 @@ void SceneManager::replace(int index, const ParsedFile& parsed) {
   if (onLoaded_) onLoaded_(index);
 }
 
-void SceneManager::loadSceneNow(int index) { replace(index, loader_->readScene(entry(index).file)); }
+void SceneManager::loadSceneNow(int index) {
+  const std::string& file = entry(index).file;
+  replace(index, read(*loader_, file, takeFileRead(index).get()));
+}
 
 void SceneManager::loadSceneNow(int index, const ParsedFile& parsed) {
   entry(index);  // throws on an index outside the build list
@@ -51,7 +73,7 @@ void SceneManager::loadSceneNow(int index, const ParsedFile& parsed) {
 
 void SceneManager::loadScene(int index) {
   const std::string file = entry(index).file;
-  scene_.callAfterFrame([this, index, file] { replace(index, loader_->readScene(file)); });
+  scene_.callAfterFrame([this, index, file] { replace(index, read(*loader_, file, takeFileRead(index).get())); });
 }
 
 void SceneManager::loadScene(std::string_view name) {
@@ -66,7 +88,8 @@ std::shared_ptr<SceneManager::Operation> SceneManager::loadSceneAsync(int index)
   auto op = std::make_shared<Operation>();
   op->index_ = index;
   const SceneLoader* loader = loader_;
-  op->parsed_ = std::async(std::launch::async, [loader, file] { return loader->readScene(file); });
+  op->parsed_ = std::async(std::launch::async,
+                           [loader, file, doc = takeFileRead(index)] { return read(*loader, file, doc.get()); });
   pending_ = op;
   return op;
 }

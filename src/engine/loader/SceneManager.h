@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/SceneSystem.h"
 #include "engine/data/ParsedFile.h"
 
@@ -61,6 +63,10 @@ class SceneManager : public SceneSystem {
   int activeSceneIndex() const { return active_; }
   std::string activeSceneName() const;
 
+  // Scene `index`'s file as already read (a check at start-up read it): the next load of that
+  // scene parses `doc` instead of reading the file again; later loads read the file.
+  void keepFileRead(int index, nlohmann::json doc);
+
   // Replaces the live nodes at once (outside a frame: at start-up, in tests).
   void loadSceneNow(int index);
   // The same with the scene's file already parsed (or changed in memory by a tool).
@@ -84,10 +90,15 @@ class SceneManager : public SceneSystem {
  private:
   const Entry& entry(int index) const;
   void replace(int index, const ParsedFile& parsed);
+  // Takes the file read kept for scene `index`, if any.
+  std::shared_ptr<const nlohmann::json> takeFileRead(int index);
+  static ParsedFile read(const SceneLoader& loader, const std::string& file, const nlohmann::json* doc);
 
   Scene& scene_;
   SceneLoader* loader_ = nullptr;
   std::vector<Entry> scenes_;
+  int readIndex_ = -1;
+  std::shared_ptr<const nlohmann::json> read_;
   int active_ = -1;
   std::shared_ptr<Operation> pending_;
   std::function<void(int)> onLoaded_;
