@@ -13,8 +13,6 @@ Component::~Component() {
   if (node_) stopAllSequences();
 }
 
-Scene& Component::scene() const { return node_->scene(); }
-
 void Component::update() { scene().hookNotOverridden(*this, Scene::Hook::Update); }
 
 void Component::fixedUpdate() { scene().hookNotOverridden(*this, Scene::Hook::FixedUpdate); }

@@ -20,7 +20,9 @@ class Component : public Object {
   ~Component() override;
 
   Node& node() const { return *node_; }
-  Scene& scene() const;
+  // Kept with the component: hooks that run for every ball each frame reach the scene without
+  // reading their node.
+  Scene& scene() const { return *scene_; }
 
   // A component's own switch; it runs only when enabled and its node is active in the hierarchy.
   bool enabled() const { return enabled_; }
@@ -64,6 +66,7 @@ class Component : public Object {
   friend class Scene;
 
   Node* node_ = nullptr;
+  Scene* scene_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // onEnable delivered and onDisable not yet
