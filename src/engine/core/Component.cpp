@@ -21,6 +21,14 @@ void Component::fixedUpdate() { scene().hookNotOverridden(*this, Scene::Hook::Fi
 
 void Component::lateUpdate() { scene().hookNotOverridden(*this, Scene::Hook::LateUpdate); }
 
+void Component::onCollisionEnter(const Collision2D&) {
+  unhandledContacts_ |= static_cast<std::uint8_t>(Contact::CollisionEnter);
+}
+
+void Component::onTriggerEnter(Collider2D&) { unhandledContacts_ |= static_cast<std::uint8_t>(Contact::TriggerEnter); }
+
+void Component::onTriggerStay(Collider2D&) { unhandledContacts_ |= static_cast<std::uint8_t>(Contact::TriggerStay); }
+
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour attached to a node. The scene calls the hooks below; a component overrides what it
 // needs. Components run in creation order.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -48,10 +49,15 @@ class Component : public Object {
   virtual void lateUpdate();
   virtual void onDisable() {}
   virtual void onDestroy() {}
-  // Contact and pointer notifications.
-  virtual void onCollisionEnter(const Collision2D&) {}
-  virtual void onTriggerEnter(Collider2D&) {}
-  virtual void onTriggerStay(Collider2D&) {}
+  // Contact notifications. Most components handle none: the first call of one of these defaults
+  // marks this component as not handling that kind, and the physics world leaves it out from
+  // then on (so, as with the hooks above, an override never calls Component's own).
+  virtual void onCollisionEnter(const Collision2D&);
+  virtual void onTriggerEnter(Collider2D&);
+  virtual void onTriggerStay(Collider2D&);
+  enum class Contact : std::uint8_t { CollisionEnter = 1, TriggerEnter = 2, TriggerStay = 4 };
+  bool handles(Contact kind) const { return (unhandledContacts_ & static_cast<std::uint8_t>(kind)) == 0; }
+  // Pointer notifications.
   virtual void onPointerDown(const PointerEvent&) {}
 
  protected:
@@ -70,6 +76,7 @@ class Component : public Object {
   bool started_ = false;
   bool destroying_ = false;
   bool awaitingStart_ = false;  // in the scene's list of components to start
+  std::uint8_t unhandledContacts_ = 0;  // Contact kinds whose default ran for this component
   int registryIndex_ = -1;
   int hookIndex_[3] = {-1, -1, -1};  // places in the scene's per-hook lists
 };
