@@ -145,6 +145,17 @@ class Node : public Object {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (const auto& n : children_) n->getComponentsInChildren(out, includeInactive);
   }
+  // The first component of type T in the subtree, in the order getComponentsInChildren lists
+  // them, for which `accept` holds; the walk stops there.
+  template <class T, class Accept>
+  T* findComponentInChildren(Accept accept, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && accept(*t)) return t;
+    for (const auto& n : children_)
+      if (T* t = n->findComponentInChildren<T>(accept, includeInactive)) return t;
+    return nullptr;
+  }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Room for this many children and components, when a copy knows how many are coming.
   void reserve(size_t children, size_t components);
