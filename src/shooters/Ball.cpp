@@ -62,18 +62,22 @@ float Ball::EffectiveSpeed() const {
 }
 
 void Ball::BallAdvance() {
-  const float len = glm::length(direction);
-  const engine::Vec2 heading = len > 0 ? direction / len : engine::Vec2(0, 0);
+  // The direction changes only at a bounce: its unit heading and turn are kept until then.
+  if (direction != headingOf_) {
+    headingOf_ = direction;
+    const float len = glm::length(direction);
+    heading_ = len > 0 ? direction / len : engine::Vec2(0, 0);
+    // Local up along the heading: a turn about z by the angle from world up to the heading.
+    headingDegrees_ = std::atan2(-direction.x, direction.y) * engine::kRadToDeg;
+  }
   const float step = scene().time().fixedDeltaTime();
-  // Local up along the heading: a turn about z by the angle from world up to the heading.
-  rigid->setPositionAndRotation(rigid->position() + heading * EffectiveSpeed() * step,
-                                std::atan2(-direction.x, direction.y) * engine::kRadToDeg);
+  engine::Rigidbody2D& body = *rigid;
+  body.setPositionAndRotation(body.position() + heading_ * EffectiveSpeed() * step, headingDegrees_);
 }
 
 void Ball::fixedUpdate() {
   if (ended || !parentScript || parentScript->freeze) return;
-  rigid->setVelocity({0, 0});
-  rigid->setAngularVelocity(0);
+  rigid->stop();
   if (deathTimer > 0) BallAdvance();
 }
 

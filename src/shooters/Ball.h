@@ -5,6 +5,7 @@
 // back to its shooter's spawn point, where the shooter's net collects it as ammunition.
 // The ball counts nothing itself: it tells its owner (Player) how it ended.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,25 @@ class Ball : public engine::Component {
   // Gates a ball has room to remember from the start (it passes a few in its flight).
   static constexpr std::size_t kUsualGates = 8;
 
+  // What every step and frame of a flying ball reads comes first, together.
+  // Set by the owner once it has counted this ball's end; the ball then does nothing more
+  // until its node goes at the end of the frame.
+  bool ended = false;
+  float speed = 8;
+  float accelerationTimer = 0;
+  float deathTimer = 0;
+  float immuneMultiplicatorTimer = 0;
+  float immuneFiletTimer = 0;
+  engine::Vec2 direction{0, 1};  // not kept at unit length
+
+ private:
+  // The unit heading and turn of `direction`, worked out again when it is no longer headingOf_
+  // (NaN at first, so the first advance works them out).
+  engine::Vec2 headingOf_{std::numeric_limits<float>::quiet_NaN()};
+  engine::Vec2 heading_{0, 1};
+  float headingDegrees_ = 0;
+
+ public:
   engine::Ref<Player> parentScript;
   engine::Ref<engine::Rigidbody2D> rigid;
   engine::Ref<engine::CircleCollider2D> colid;
@@ -40,17 +60,8 @@ class Ball : public engine::Component {
   engine::Ref<engine::TrailRenderer> trailLong;
   engine::Ref<engine::TrailRenderer> trail;
   engine::Ref<engine::Node> snowFx;
-  float speed = 8;
-  engine::Vec2 direction{0, 1};  // not kept at unit length
   std::vector<engine::Ref<Multiplicator>> multiplicatorUsed;
   int power = 1;
-  float accelerationTimer = 0;
-  float deathTimer = 0;
-  float immuneMultiplicatorTimer = 0;
-  float immuneFiletTimer = 0;
-  // Set by the owner once it has counted this ball's end; the ball then does nothing more
-  // until its node goes at the end of the frame.
-  bool ended = false;
 
   void describe(engine::Fields& f) override;
 

@@ -13,13 +13,19 @@ Component::~Component() {
   if (node_) stopAllSequences();
 }
 
-Scene& Component::scene() const { return node_->scene(); }
-
 void Component::update() { scene().hookNotOverridden(*this, Scene::Hook::Update); }
 
 void Component::fixedUpdate() { scene().hookNotOverridden(*this, Scene::Hook::FixedUpdate); }
 
 void Component::lateUpdate() { scene().hookNotOverridden(*this, Scene::Hook::LateUpdate); }
+
+void Component::onCollisionEnter(const Collision2D&) {
+  unhandledContacts_ |= static_cast<std::uint8_t>(Contact::CollisionEnter);
+}
+
+void Component::onTriggerEnter(Collider2D&) { unhandledContacts_ |= static_cast<std::uint8_t>(Contact::TriggerEnter); }
+
+void Component::onTriggerStay(Collider2D&) { unhandledContacts_ |= static_cast<std::uint8_t>(Contact::TriggerStay); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;

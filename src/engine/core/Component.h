@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour attached to a node. The scene calls the hooks below; a component overrides what it
 // needs. Components run in creation order.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -20,7 +21,9 @@ class Component : public Object {
   ~Component() override;
 
   Node& node() const { return *node_; }
-  Scene& scene() const;
+  // Kept with the component: hooks that run for every ball each frame reach the scene without
+  // reading their node.
+  Scene& scene() const { return *scene_; }
 
   // A component's own switch; it runs only when enabled and its node is active in the hierarchy.
   bool enabled() const { return enabled_; }
@@ -48,10 +51,15 @@ class Component : public Object {
   virtual void lateUpdate();
   virtual void onDisable() {}
   virtual void onDestroy() {}
-  // Contact and pointer notifications.
-  virtual void onCollisionEnter(const Collision2D&) {}
-  virtual void onTriggerEnter(Collider2D&) {}
-  virtual void onTriggerStay(Collider2D&) {}
+  // Contact notifications. Most components handle none: the first call of one of these defaults
+  // marks this component as not handling that kind, and the physics world leaves it out from
+  // then on (so, as with the hooks above, an override never calls Component's own).
+  virtual void onCollisionEnter(const Collision2D&);
+  virtual void onTriggerEnter(Collider2D&);
+  virtual void onTriggerStay(Collider2D&);
+  enum class Contact : std::uint8_t { CollisionEnter = 1, TriggerEnter = 2, TriggerStay = 4 };
+  bool handles(Contact kind) const { return (unhandledContacts_ & static_cast<std::uint8_t>(kind)) == 0; }
+  // Pointer notifications.
   virtual void onPointerDown(const PointerEvent&) {}
 
  protected:
@@ -64,12 +72,14 @@ class Component : public Object {
   friend class Scene;
 
   Node* node_ = nullptr;
+  Scene* scene_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // onEnable delivered and onDisable not yet
   bool started_ = false;
   bool destroying_ = false;
   bool awaitingStart_ = false;  // in the scene's list of components to start
+  std::uint8_t unhandledContacts_ = 0;  // Contact kinds whose default ran for this component
   int registryIndex_ = -1;
   int hookIndex_[3] = {-1, -1, -1};  // places in the scene's per-hook lists
 };

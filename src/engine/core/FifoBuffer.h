@@ -36,6 +36,8 @@ class FifoBuffer {
     first_ = 0;
   }
   std::size_t capacity() const { return items_.capacity(); }
+  // The next push needs the room of the items taken, or more storage.
+  bool full() const { return items_.size() == items_.capacity(); }
   void reserve(std::size_t count) { items_.reserve(count); }
 
   const_iterator begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(first_); }

@@ -62,6 +62,7 @@ void Node::deliverDisable() {
 void Node::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->node_ = this;
+  c->scene_ = scene_;
   components_.push_back(std::move(component));
   scene_->registerComponent(c);
   if (activeInHierarchy_ && !destroying_) {
@@ -153,27 +154,25 @@ bool Node::isDescendantOf(const Node& ancestor) const {
 
 void Node::markSubtreeDirty() {
   worldDirty_ = true;
-  positionDirty_ = true;
   matrixDirty_ = true;
+  if (!childCached_) return;
+  childCached_ = false;
   for (const auto& c : children_)
     if (!c->allStale()) c->markSubtreeDirty();
 }
 
 // The same arithmetic as composing from the root on every call, so the values are identical.
 void Node::updateWorld() const {
-  world_.pose = (parent_ ? parent_->worldPose() : WorldPose{}).compose(localPosition_, localRotation_, localScale_);
+  if (parent_) parent_->childCached_ = true;
+  pose_ = (parent_ ? parent_->worldPose() : WorldPose{}).compose(localPosition_, localRotation_, localScale_);
   worldDirty_ = false;
-}
-
-void Node::updatePosition() const {
-  world_.position = parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
-  positionDirty_ = false;
 }
 
 void Node::updateMatrix() const {
   const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                      glm::scale(Mat4(1.0f), localScale_);
-  world_.matrix = parent_ ? parent_->localToWorld() * local : local;
+  if (parent_) parent_->childCached_ = true;
+  matrix_ = parent_ ? parent_->localToWorld() * local : local;
   matrixDirty_ = false;
   inverseDirty_ = true;
 }
@@ -193,10 +192,10 @@ Vec3 Node::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(
 Vec3 Node::inverseTransformPoint(Vec3 world) const {
   const Mat4& m = localToWorld();
   if (inverseDirty_) {
-    world_.inverse = glm::inverse(m);
+    inverse_ = glm::inverse(m);
     inverseDirty_ = false;
   }
-  return Vec3(world_.inverse * Vec4(world, 1.0f));
+  return Vec3(inverse_ * Vec4(world, 1.0f));
 }
 
 }  // namespace engine

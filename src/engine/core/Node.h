@@ -16,7 +16,7 @@ namespace engine {
 class Component;
 class Scene;
 
-class Node : public Object {
+class alignas(64) Node : public Object {
  public:
   ~Node() override;
   Node(const Node&) = delete;
@@ -86,17 +86,15 @@ class Node : public Object {
   // their pose and position, and a leaf's matrix is nobody else's input.
   const Mat4& localToWorld() const {
     if (matrixDirty_) updateMatrix();
-    return world_.matrix;
+    return matrix_;
   }
   // The same, composed as position, rotation and scale (see WorldPose).
   const WorldPose& worldPose() const {
     if (worldDirty_) updateWorld();
-    return world_.pose;
+    return pose_;
   }
-  Vec3 position() const {
-    if (positionDirty_) updatePosition();
-    return world_.position;
-  }
+  // Through the parent's matrix, which is kept.
+  Vec3 position() const { return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_; }
   void setPosition(Vec3 world);
   Quat rotation() const { return worldPose().rotation; }
   void setRotation(Quat world);
@@ -145,6 +143,17 @@ class Node : public Object {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (const auto& n : children_) n->getComponentsInChildren(out, includeInactive);
   }
+  // The first component of type T in the subtree, in the order getComponentsInChildren lists
+  // them, for which `accept` holds; the walk stops there.
+  template <class T, class Accept>
+  T* findComponentInChildren(Accept accept, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && accept(*t)) return t;
+    for (const auto& n : children_)
+      if (T* t = n->findComponentInChildren<T>(accept, includeInactive)) return t;
+    return nullptr;
+  }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Room for this many children and components, when a copy knows how many are coming.
   void reserve(size_t children, size_t components);
@@ -162,42 +171,45 @@ class Node : public Object {
   void deliverEnable();
   void deliverDisable();
   // Marks the cached world transforms of this node and its subtree as stale. A stale node's
-  // descendants are all stale (for the pose, the position and the matrix alike: each is made
-  // from the same kind up the hierarchy), so the walk stops at one already marked for all three.
-  bool allStale() const { return worldDirty_ && positionDirty_ && matrixDirty_; }
+  // descendants are all stale (for the pose and the matrix alike: each is made from the same
+  // kind up the hierarchy), so the walk stops at one already marked for both.
+  bool allStale() const { return worldDirty_ && matrixDirty_; }
   void markWorldDirty() {
     if (!allStale()) markSubtreeDirty();
   }
   void markSubtreeDirty();
   void updateWorld() const;
-  void updatePosition() const;
   void updateMatrix() const;
 
+  // What the per-frame work of a moving node reads (its parent, local transform, cached pose,
+  // layer and flags) comes first, in the first two cache lines of a node aligned to them: a ball
+  // placed every step, its trails and its collider then touch no other line of it.
+  Node* parent_ = nullptr;
+  Vec3 localPosition_{0, 0, 0};
+  int layer_ = 0;
+  // Each kept until asked for: bodies need only poses; positions are worked out through the
+  // parent's matrix when asked.
+  mutable bool worldDirty_ = true;   // pose
+  mutable bool matrixDirty_ = true;  // matrix (and so its inverse)
+  // Set when a child fills one of its caches; until then every child is still stale from the
+  // last marking, so marking this node again visits none of them (a moving ball's trails and
+  // rims are read through the ball, or only when drawn).
+  mutable bool childCached_ = false;
+  bool activeInHierarchy_ = true;
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  mutable WorldPose pose_;
+
+  mutable bool inverseDirty_ = true;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool destroying_ = false;
-  Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  Vec3 localPosition_{0, 0, 0};
-  Quat localRotation_{1, 0, 0, 0};
-  Vec3 localScale_{1, 1, 1};
-  struct World {
-    Mat4 matrix{1.0f};
-    Mat4 inverse{1.0f};
-    Vec3 position{0, 0, 0};  // through the parent's matrix
-    WorldPose pose;
-  };
-  mutable World world_;
-  // Each kept until asked for: trails need only positions, bodies only poses.
-  mutable bool worldDirty_ = true;     // pose
-  mutable bool positionDirty_ = true;  // position
-  mutable bool matrixDirty_ = true;  // matrix (and so its inverse)
-  mutable bool inverseDirty_ = true;
+  mutable Mat4 matrix_{1.0f};
+  mutable Mat4 inverse_{1.0f};
 };
 
 }  // namespace engine

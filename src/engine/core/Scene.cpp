@@ -65,10 +65,10 @@ Node* Scene::createNode(std::string name, Node* parent) {
 void Scene::registerComponent(Component* c) {
   c->registryIndex_ = static_cast<int>(registry_.size());
   registry_.push_back(c);
-  const std::type_info& type = typeid(*c);
+  const auto plain = plainHooks_.find(&typeid(*c));
+  const std::uint8_t skip = plain == plainHooks_.end() ? 0 : plain->second;
   for (int h = 0; h < 3; ++h) {
-    const auto& plain = plainTypes_[h];
-    if (std::find(plain.begin(), plain.end(), &type) != plain.end()) {
+    if (skip & (1u << h)) {
       c->hookIndex_[h] = -1;
       continue;
     }
@@ -79,15 +79,21 @@ void Scene::registerComponent(Component* c) {
 
 void Scene::hookNotOverridden(Component& c, Hook hook) {
   const auto h = static_cast<std::size_t>(hook);
-  const std::type_info& type = typeid(c);
-  if (std::find(plainTypes_[h].begin(), plainTypes_[h].end(), &type) == plainTypes_[h].end()) {
-    plainTypes_[h].push_back(&type);
-    // Once per type and hook: the others of its type, running or not, leave the list too.
-    // Compared by address, as plainTypes_ is: comparing type_info objects compares their names.
-    for (Component* other : hooks_[h])
-      if (other && other != &c && &typeid(*other) == &type) leaveHook(*other, hook);
+  std::uint8_t& plain = plainHooks_[&typeid(c)];
+  if (!(plain & (1u << h))) {
+    plain |= static_cast<std::uint8_t>(1u << h);
+    newPlainTypes_[h] = true;
   }
   leaveHook(c, hook);
+}
+
+void Scene::dropPlainFromHook(std::size_t h) {
+  newPlainTypes_[h] = false;
+  for (Component* c : hooks_[h]) {
+    if (!c) continue;
+    const auto plain = plainHooks_.find(&typeid(*c));
+    if (plain != plainHooks_.end() && (plain->second & (1u << h))) leaveHook(*c, static_cast<Hook>(h));
+  }
 }
 
 void Scene::unregisterComponent(Component* c) {
@@ -156,6 +162,7 @@ void Scene::forEachRunning(Hook hook, Call call) {
     // is live exactly while it is enabled on an active node, so its node is not read.
     if (c && c->started_ && c->live_ && !c->destroying_) call(*c);
   }
+  if (newPlainTypes_[static_cast<std::size_t>(hook)]) dropPlainFromHook(static_cast<std::size_t>(hook));
 }
 
 void Scene::compactHooks() {

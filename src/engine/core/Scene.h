@@ -5,11 +5,13 @@
 //   -> each system's frame update (the tweens) -> lateUpdate on all
 //   -> end-of-frame destruction.
 // Rendering is the runner's business, after runFrame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -99,8 +101,10 @@ class Scene {
   void awaitStart(Component& c);
   void leaveHook(Component& c, Hook hook);
   // The base hook ran for `c`: its type does not override `hook`. Every component of that type
-  // leaves the hook's list, and later ones never join it.
+  // leaves the hook's list (the others after the hook's pass: a type's first frame finds most
+  // of them, and one walk of the list serves them all), and later ones never join it.
   void hookNotOverridden(Component& c, Hook hook);
+  void dropPlainFromHook(std::size_t hook);
   void runStarts();
   template <class Call>
   void forEachRunning(Hook hook, Call call);
@@ -124,9 +128,12 @@ class Scene {
   std::vector<Component*> registry_;
   // Per hook, the components that override it, in creation order; gaps until the end of the frame.
   std::vector<Component*> hooks_[3];
-  // Per hook, the component types known not to override it. Inactive components never run, so
-  // without this they would stay in the lists, checked every frame.
-  std::vector<const std::type_info*> plainTypes_[3];
+  // The component types known not to override some hooks, with a bit per such hook. Inactive
+  // components never run, so without this they would stay in the lists, checked every frame.
+  // Keyed by address: comparing type_info objects compares their names.
+  std::unordered_map<const std::type_info*, std::uint8_t> plainHooks_;
+  // Per hook, whether a type became plain since its list was last walked for them.
+  bool newPlainTypes_[3] = {false, false, false};
   // Where the first gap of the registry and of each hook's list is (their size when none), so
   // that closing them leaves the older part alone.
   size_t registryGapFrom_ = static_cast<size_t>(-1);

@@ -33,7 +33,7 @@ b2Transform transformOf(const WorldPose& pose) {
 Collider2D::Collider2D() : creationOrder_(nextCreationOrder++) {}
 
 Collider2D::Collider2D(const Collider2D& other)
-    : Component(other), offset_(other.offset_), trigger_(other.trigger_), creationOrder_(nextCreationOrder++) {}
+    : Component(other), trigger_(other.trigger_), offset_(other.offset_), creationOrder_(nextCreationOrder++) {}
 
 Collider2D::~Collider2D() {
   if (inWorld_) {
@@ -99,6 +99,7 @@ void Collider2D::attach() {
   attachedPose_ = WorldPose::of(node());
   b2Body* body;
   if ((rigidbody_ = findRigidbody())) {
+    onBodyNode_ = &rigidbody_->node() == &node();
     rigidbody_->riders_.push_back(this);
     body = rigidbody_->body_;
   } else {
@@ -131,6 +132,7 @@ void Collider2D::detach() {
   if (rigidbody_) {
     std::erase(rigidbody_->riders_, this);
     rigidbody_ = nullptr;
+    onBodyNode_ = false;
   }
 }
 
@@ -184,7 +186,7 @@ void Collider2D::syncBeforeStep() {
       applyShape(*ownBody_, Placement{pose, xf});
     }
     ownBody_->SetTransform(xf.p, xf.q.GetAngle());
-  } else if (rigidbody_ && &rigidbody_->node() == &node()) {
+  } else if (onBodyNode_) {
     if (node().lossyScale() != attachedPose_.scale) reshape();
   }
 }

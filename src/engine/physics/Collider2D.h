@@ -94,14 +94,16 @@ class Collider2D : public Component {
   int checkedLayer() const;
   b2Transform bodyFrame() const;
 
-  Vec2 offset_{0, 0};
+  // What each step reads first, together.
+  int layer_ = 0;
   bool trigger_ = false;
   bool inWorld_ = false;
-  Rigidbody2D* rigidbody_ = nullptr;
+  bool onBodyNode_ = false;  // riding on a body of its own node
   b2Body* ownBody_ = nullptr;
-  b2Fixture* fixture_ = nullptr;
-  int layer_ = 0;
   WorldPose attachedPose_;  // pose the shape was built for (all of it, or the scale when riding)
+  Rigidbody2D* rigidbody_ = nullptr;
+  b2Fixture* fixture_ = nullptr;
+  Vec2 offset_{0, 0};
   std::uint64_t creationOrder_;
 };
 

@@ -213,22 +213,30 @@ void PhysicsWorld::dropEndedTriggers() {
   std::erase_if(triggers_, [](const TriggerContact& t) { return t.ended; });
 }
 
-void PhysicsWorld::collectReceivers(const Node& node) {
-  for (const auto& c : node.components()) receivers_.emplace_back(c.get());
+void PhysicsWorld::collectReceivers(const Node& node, Component::Contact kind) {
+  for (const auto& c : node.components())
+    if (c->handles(kind)) receivers_.push_back(c.get());
 }
 
 template <class Deliver>
-void PhysicsWorld::notify(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Deliver deliver) {
+void PhysicsWorld::notify(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Component::Contact kind,
+                          Deliver deliver) {
   if (!takesPart(self) || !takesPart(other)) return;
   // Taken first: a notification may add or destroy components on the node.
   receivers_.clear();
-  collectReceivers(self->node());
+  collectReceivers(self->node(), kind);
   if (Rigidbody2D* body = self->attachedRigidbody(); body && &body->node() != &self->node())
-    collectReceivers(body->node());
-  for (const Ref<Component>& r : receivers_) {
-    if (!takesPart(self) || !takesPart(other)) return;
+    collectReceivers(body->node(), kind);
+  if (receivers_.empty()) return;
+  // Nothing runs between taking the list and the first delivery, so only the later receivers
+  // need references that tell whether an earlier one destroyed them.
+  laterOnes_.assign(receivers_.begin() + 1, receivers_.end());
+  if (Component* first = receivers_.front(); first->isActiveAndEnabled()) deliver(*first, *other);
+  for (const Ref<Component>& r : laterOnes_) {
+    if (!takesPart(self) || !takesPart(other)) break;
     if (r && r->isActiveAndEnabled()) deliver(*r, *other);
   }
+  laterOnes_.clear();
 }
 
 void PhysicsWorld::dispatchContacts() {
@@ -238,29 +246,32 @@ void PhysicsWorld::dispatchContacts() {
     explicit Flag(bool& f) : on(f) { on = true; }
     ~Flag() { on = false; }
   } flag(dispatching_);
+  using Contact = Component::Contact;
+  const auto enter = [](Component& c, Collider2D& other) { c.onTriggerEnter(other); };
+  const auto stay = [](Component& c, Collider2D& other) { c.onTriggerStay(other); };
 
   // No step runs during the dispatch, so the lists only shrink in meaning (ended marks), never
-  // in storage.
+  // in storage: their entries can be read in place.
   for (size_t i = 0; i < enters_.size(); ++i) {
     const Enter& e = enters_[i];
     if (e.trigger) {
-      notify(e.a, e.b, [](Component& c, Collider2D& other) { c.onTriggerEnter(other); });
-      notify(e.b, e.a, [](Component& c, Collider2D& other) { c.onTriggerEnter(other); });
+      notify(e.a, e.b, Contact::TriggerEnter, enter);
+      notify(e.b, e.a, Contact::TriggerEnter, enter);
     } else {
-      notify(e.a, e.b, [&e](Component& c, Collider2D& other) {
+      notify(e.a, e.b, Contact::CollisionEnter, [&e](Component& c, Collider2D& other) {
         c.onCollisionEnter(Collision2D{&other, e.a.get(), e.point, -e.normal});
       });
-      notify(e.b, e.a, [&e](Component& c, Collider2D& other) {
+      notify(e.b, e.a, Contact::CollisionEnter, [&e](Component& c, Collider2D& other) {
         c.onCollisionEnter(Collision2D{&other, e.b.get(), e.point, e.normal});
       });
     }
   }
   enters_.clear();
   for (size_t i = 0; i < triggers_.size(); ++i) {
-    if (triggers_[i].ended) continue;
-    const Ref<Collider2D> a = triggers_[i].a, b = triggers_[i].b;
-    notify(a, b, [](Component& c, Collider2D& other) { c.onTriggerStay(other); });
-    if (!triggers_[i].ended) notify(b, a, [](Component& c, Collider2D& other) { c.onTriggerStay(other); });
+    const TriggerContact& t = triggers_[i];
+    if (t.ended) continue;
+    notify(t.a, t.b, Contact::TriggerStay, stay);
+    if (!t.ended) notify(t.b, t.a, Contact::TriggerStay, stay);
   }
   receivers_.clear();
 }

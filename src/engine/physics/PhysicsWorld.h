@@ -18,6 +18,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ray3.h"
 #include "engine/core/Ref.h"
@@ -29,7 +30,6 @@ namespace engine {
 
 class Collider2D;
 class Collider3D;
-class Component;
 class Node;
 class Rigidbody2D;
 class Scene;
@@ -108,10 +108,11 @@ class PhysicsWorld : public SceneSystem, private b2ContactListener, private b2Co
   bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
 
   // Calls `deliver(component, other)` on the running components of `self`'s node (and of its
-  // rigid body's node when that is another), while both colliders still take part.
+  // rigid body's node when that is another) that handle `kind`, while both colliders still take
+  // part.
   template <class Deliver>
-  void notify(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Deliver deliver);
-  void collectReceivers(const Node& node);
+  void notify(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Component::Contact kind, Deliver deliver);
+  void collectReceivers(const Node& node, Component::Contact kind);
   void dropEndedTriggers();
 
   Scene& scene_;
@@ -122,7 +123,8 @@ class PhysicsWorld : public SceneSystem, private b2ContactListener, private b2Co
   std::vector<Collider3D*> colliders3D_;
   std::vector<Enter> enters_;
   std::vector<TriggerContact> triggers_;
-  std::vector<Ref<Component>> receivers_;
+  std::vector<Component*> receivers_;      // of the notification being delivered
+  std::vector<Ref<Component>> laterOnes_;  // those after the first, held across its delivery
   bool dispatching_ = false;
 };
 

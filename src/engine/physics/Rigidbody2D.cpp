@@ -1,6 +1,8 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include <box2d/box2d.h>
 
@@ -151,6 +153,15 @@ float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVel
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
   if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+void Rigidbody2D::stop() {
+  if (!body_) return;
+  // At rest means +0 exactly: a -0 is still set to +0, as the two setters would.
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const b2Vec2& v = body_->GetLinearVelocity();
+  if ((bits(v.x) | bits(v.y)) != 0) body_->SetLinearVelocity(b2Vec2(0, 0));
+  if (bits(body_->GetAngularVelocity()) != 0) body_->SetAngularVelocity(0);
 }
 
 void Rigidbody2D::syncBeforeStep() {

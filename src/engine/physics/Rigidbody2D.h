@@ -40,6 +40,9 @@ class Rigidbody2D : public Component {
   void setVelocity(Vec2 velocity);
   float angularVelocity() const;
   void setAngularVelocity(float degreesPerSecond);
+  // Both velocities to zero, as setVelocity({0, 0}) and setAngularVelocity(0) do; a body
+  // already at rest (a ball between its placements, mostly) is left untouched.
+  void stop();
 
   // True while it has a body in the world (enabled, on an active node).
   bool simulated() const { return body_ != nullptr; }
@@ -64,15 +67,16 @@ class Rigidbody2D : public Component {
   // is read back from the placement before).
   void moveNode(Vec2 position, float turnRadians, int placements = 1);
 
+  // What each step reads first, together.
   BodyType type_ = BodyType::Dynamic;
   b2Body* body_ = nullptr;
-  std::vector<Collider2D*> riders_;
-  std::vector<Collider2D*> collidersBelow_;  // createBody's list, kept for its storage
   // The node and body poses as last seen in agreement, so either side's change is noticed.
   Vec2 nodePosition_{0, 0};
   Quat nodeRotation_{1, 0, 0, 0};
   Vec2 bodyPosition_{0, 0};
   float bodyAngle_ = 0;
+  std::vector<Collider2D*> riders_;
+  std::vector<Collider2D*> collidersBelow_;  // createBody's list, kept for its storage
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/render/ParticleBurst.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/Node.h"
@@ -19,10 +22,12 @@ float ParticleBurst::pick(Range r) {
 
 void ParticleBurst::emit(int count) {
   if (count < 0) count = settings_.count;
+  settle();
   const Vec3 origin = node().position();
   const Quat rot = node().rotation();
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   particles_.reserve(particles_.size() + static_cast<size_t>(std::max(count, 0)));
+  float firstDeath = std::numeric_limits<float>::infinity();
   for (int i = 0; i < count; ++i) {
     Vec3 dir;
     const float a = 2 * std::numbers::pi_v<float> * unit(random_);
@@ -35,14 +40,19 @@ void ParticleBurst::emit(int count) {
     Color c = settings_.colors.empty()
                   ? Color{}
                   : settings_.colors[std::uniform_int_distribution<size_t>(0, settings_.colors.size() - 1)(random_)];
-    Particle p{origin, dir * pick(settings_.speed), 0.0f, std::max(pick(settings_.lifetime), 1e-3f),
-               pick(settings_.size), c};
+    const float speed = pick(settings_.speed);
+    const float lifetime = std::max(pick(settings_.lifetime), 1e-3f);
+    Particle p{origin, dir * speed, pick(settings_.size), c};
     if (settings_.confetti) {
       p.spin = 2 * std::numbers::pi_v<float> * unit(random_);
       p.spinSpeed = (unit(random_) < 0.5f ? -1.0f : 1.0f) * (4.0f + 8.0f * unit(random_));
     }
     particles_.push_back(p);
+    lifetimes_.push_back(lifetime);
+    firstDeath = std::min(firstDeath, lifetime);
   }
+  if (count > 0) batches_.push_back({0.0f, firstDeath, particles_.size()});
+  alive_ += std::max(count, 0);
   emitted_ = true;
 }
 
@@ -51,20 +61,75 @@ void ParticleBurst::start() {
 }
 
 void ParticleBurst::update() {
-  const float dt = scene().time().deltaTime();
-  const float keep = std::max(0.0f, 1.0f - settings_.drag * dt);
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity = p.velocity * keep + settings_.gravity * dt;
-    p.position += p.velocity * dt;
-    p.spin += p.spinSpeed * dt;
+  if (alive_ > 0) {
+    const float dt = scene().time().deltaTime();
+    std::size_t from = 0;
+    for (Batch& b : batches_) {
+      b.age += dt;
+      if (b.age >= b.firstDeath) {
+        b.firstDeath = std::numeric_limits<float>::infinity();
+        for (std::size_t i = from; i < b.end; ++i) {
+          float& lifetime = lifetimes_[i];
+          if (lifetime < 0) continue;
+          if (b.age >= lifetime) {
+            lifetime = -1;
+            --alive_;
+          } else {
+            b.firstDeath = std::min(b.firstDeath, lifetime);
+          }
+        }
+      }
+      from = b.end;
+    }
+    if (alive_ == 0) {
+      clear();
+    } else if (pendingRuns_ > 0 && std::bit_cast<std::uint32_t>(pending_[pendingRuns_ - 1].dt) == std::bit_cast<std::uint32_t>(dt)) {
+      ++pending_[pendingRuns_ - 1].frames;
+    } else {
+      if (pendingRuns_ == kRuns) settle();
+      pending_[pendingRuns_++] = {dt, 1};
+    }
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-  if (!settings_.destroyWhenDone || !emitted_ || !particles_.empty()) return;
+  if (!settings_.destroyWhenDone || !emitted_ || alive_ > 0) return;
   if (shelf_)
     scene().retire(node(), *shelf_);
   else
     scene().destroy(node());
+}
+
+void ParticleBurst::settle() {
+  // The living keep their order, batch by batch; a batch with none left goes.
+  if (alive_ < static_cast<int>(particles_.size())) {
+    std::size_t out = 0, from = 0, kept = 0;
+    for (Batch& b : batches_) {
+      const std::size_t start = out;
+      for (std::size_t i = from; i < b.end; ++i) {
+        if (lifetimes_[i] < 0) continue;
+        particles_[out] = particles_[i];
+        lifetimes_[out++] = lifetimes_[i];
+      }
+      from = b.end;
+      b.end = out;
+      if (out > start) batches_[kept++] = b;
+    }
+    batches_.resize(kept);
+    particles_.resize(out);
+    lifetimes_.resize(out);
+  }
+  // Particle by particle, each frame's step as that frame would have applied it.
+  const Vec3 gravity = settings_.gravity;
+  const float drag = settings_.drag;
+  for (Particle& p : particles_)
+    for (int r = 0; r < pendingRuns_; ++r) {
+      const float dt = pending_[r].dt;
+      const float keep = std::max(0.0f, 1.0f - drag * dt);
+      for (int f = 0; f < pending_[r].frames; ++f) {
+        p.velocity = p.velocity * keep + gravity * dt;
+        p.position += p.velocity * dt;
+        p.spin += p.spinSpeed * dt;
+      }
+    }
+  pendingRuns_ = 0;
 }
 
 void ParticleBurst::render(Painter& painter, const Camera::Projection& view) {
@@ -72,18 +137,22 @@ void ParticleBurst::render(Painter& painter, const Camera::Projection& view) {
 }
 
 void ParticleBurst::drawOverlay(Painter& painter) {
-  if (!settings_.overUi || particles_.empty()) return;
+  if (!settings_.overUi || alive_ == 0) return;
   const Camera* camera = SceneRenderer::findCamera(scene());
   if (!camera) return;
   draw(painter, camera->projection({static_cast<float>(painter.width()), static_cast<float>(painter.height())}));
 }
 
 void ParticleBurst::draw(Painter& painter, const Camera::Projection& view) {
+  settle();
   const Color tint = color();
-  for (const Particle& p : particles_) {
+  auto batch = batches_.begin();
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    while (i >= batch->end) ++batch;
+    const Particle& p = particles_[i];
     const Vec3 c = view.toCamera(p.position);
     if (c.z < view.nearClip) continue;
-    const float life = 1.0f - p.age / p.lifetime;
+    const float life = 1.0f - batch->age / lifetimes_[i];
     if (settings_.confetti) {
       // Full strength until the last fifth of its life, then a quick fade.
       const float fade = std::min(1.0f, life * 5.0f);

@@ -43,15 +43,21 @@ class ParticleBurst : public WorldRenderer, public Overlay {
   void keepWhenDone(Node& shelf) { shelf_ = &shelf; }
   // As before its first emission: no particles, and done only once it has emitted again.
   void rewind() {
-    particles_.clear();
+    clear();
     emitted_ = false;
   }
 
   // Emits `count` particles now (the settings' count when negative).
   void emit(int count = -1);
-  int aliveCount() const { return static_cast<int>(particles_.size()); }
+  int aliveCount() const { return alive_; }
   // Ends every particle at once.
-  void clear() { particles_.clear(); }
+  void clear() {
+    particles_.clear();
+    lifetimes_.clear();
+    batches_.clear();
+    pendingRuns_ = 0;
+    alive_ = 0;
+  }
 
   void describe(Fields& f) override;
   void start() override;
@@ -63,22 +69,48 @@ class ParticleBurst : public WorldRenderer, public Overlay {
  private:
   struct Particle {
     Vec3 position, velocity;
-    float age, lifetime, radius;
+    float radius;
     Color color;
     float spin = 0, spinSpeed = 0;  // confetti only: radians, radians per second
   };
+  // The particles of one emission share their age: particles_[previous batch's end, end).
+  // firstDeath is the shortest lifetime among those alive, so a frame in which none dies reads
+  // no particle.
+  struct Batch {
+    float age;
+    float firstDeath;
+    std::size_t end;
+  };
+  // Frames of equal length in a row, whose motion is not applied yet.
+  struct Run {
+    float dt;
+    int frames;
+  };
+  static constexpr int kRuns = 4;
   float pick(Range r);
+  // Takes out the dead and applies the pending motion: before drawing, and before emitting
+  // (the frames so far move the older particles only).
+  void settle();
   void draw(Painter& painter, const Camera::Projection& view);
   void drawStrip(Painter& painter, Vec2 at, float radius, const Particle& p, Color color);
 
+  // What every frame reads first, together. A frame ages the batches and marks the particles
+  // that die (a lifetime below 0); the particles move only when drawn (or when kRuns runs of
+  // frames are waiting), by the same steps in the same order as frame by frame, and the dead
+  // go then. A headless run, which draws nothing, never moves them.
+  int alive_ = 0;
+  int pendingRuns_ = 0;
+  Run pending_[kRuns];
+  std::vector<Batch> batches_;
+  std::vector<float> lifetimes_;  // by particle
+  std::vector<Particle> particles_;
+  bool emitted_ = false;
   Settings settings_;
   // For the look only (no game state depends on it): a small, cheap generator, since every
   // burst has its own.
   std::minstd_rand random_{12345u};
   Ref<Node> shelf_;
-  std::vector<Particle> particles_;
   Vertex strip_[4];
-  bool emitted_ = false;
 };
 
 }  // namespace engine

@@ -38,11 +38,7 @@ void drawBackdrop(Painter& painter, Vec2 size, Color top, Color bottom) {
 }  // namespace
 
 Camera* SceneRenderer::findCamera(Scene& scene) {
-  std::vector<Camera*> cameras;
-  scene.root().getComponentsInChildren(cameras);
-  for (Camera* c : cameras)
-    if (c->isActiveAndEnabled()) return c;
-  return nullptr;
+  return scene.root().findComponentInChildren<Camera>([](const Camera& c) { return c.isActiveAndEnabled(); });
 }
 
 void SceneRenderer::render(Scene& scene, Painter& painter) {

@@ -26,24 +26,41 @@ void TrailRenderer::prune(double now) {
   while (!points_.empty() && now - points_.front().time > time_) points_.pop_front();
 }
 
+int TrailRenderer::pointCount() const {
+  int count = 0;
+  for (auto it = points_.rbegin(); it != points_.rend() && prunedAt_ - it->time <= time_; ++it) ++count;
+  return count;
+}
+
 void TrailRenderer::lateUpdate() {
-  const double now = scene().time().time();
-  // A trail at its parent's origin (a ball's) is where the parent is: reading the parent's
-  // position spares building the parent's matrix every frame, and differs at most in a zero's sign.
-  const Node* at = &node();
-  while (at->parent() && at->localPosition() == Vec3(0)) at = at->parent();
-  const Vec3 p = at->position();
-  if (emitting_ && (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance_)) {
-    // Room at first use for twice the samples of `time` seconds at this frame rate (as much as
-    // the list needs to stop allocating), within reason under a slowed clock.
-    if (const float dt = scene().time().deltaTime(); points_.capacity() == 0 && time_ > 0 && dt > 0)
-      points_.reserve(2 * static_cast<std::size_t>(std::min(time_ / dt + 2, 512.0f)));
-    points_.push_back({p, now});
+  // A trail that records nothing reads no node: one handed over by its ball only fades.
+  if (!emitting_ && points_.empty()) return;
+  Scene& scene = this->scene();
+  const Time& time = scene.time();
+  const double now = time.time();
+  if (emitting_) {
+    // A trail at its parent's origin (a ball's) is where the parent is: reading the parent's
+    // position spares building the parent's matrix every frame, and differs at most in a zero's sign.
+    const Node* at = &node();
+    while (at->parent() && at->localPosition() == Vec3(0)) at = at->parent();
+    const Vec3 p = at->position();
+    if (points_.empty() || glm::distance(newest_.position, p) >= minVertexDistance_) {
+      // Room at first use for twice the samples of `time` seconds at this frame rate (as much as
+      // the list needs to stop allocating), within reason under a slowed clock.
+      if (const float dt = time.deltaTime(); points_.capacity() == 0 && time_ > 0 && dt > 0)
+        points_.reserve(2 * static_cast<std::size_t>(std::min(time_ / dt + 2, 512.0f)));
+      if (points_.full()) prune(prunedAt_);
+      newest_ = {p, now};
+      points_.push_back(newest_);
+    }
   }
-  prune(now);
-  if (points_.empty()) return;
-  const std::uint64_t frame = scene().time().frameCount();
-  if (tally_.scene != &scene() || tally_.frame != frame) tally_ = {&scene(), frame, 0};
+  prunedAt_ = now;
+  if (expired(now)) {
+    points_.clear();
+    return;
+  }
+  const std::uint64_t frame = time.frameCount();
+  if (tally_.scene != &scene || tally_.frame != frame) tally_ = {&scene, frame, 0};
   ++tally_.live;
 }
 

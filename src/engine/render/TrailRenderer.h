@@ -6,6 +6,7 @@
 // newest seconds, down to crowdShortest of `time` at crowdTo trails and beyond, so a packed
 // arena reads clearly and costs less to draw; what is recorded is the same either way.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/FifoBuffer.h"
@@ -17,7 +18,10 @@ namespace engine {
 class TrailRenderer : public WorldRenderer {
  public:
   float time() const { return time_; }
-  void setTime(float seconds) { time_ = seconds; }
+  void setTime(float seconds) {
+    prune(prunedAt_);  // what the old length has dropped stays dropped
+    time_ = seconds;
+  }
   float startWidth() const { return startWidth_; }
   float endWidth() const { return endWidth_; }
   void setWidths(float start, float end) {
@@ -43,7 +47,8 @@ class TrailRenderer : public WorldRenderer {
   void setEmitting(bool on) { emitting_ = on; }
   // Forgets the recorded points (after the node was placed somewhere new).
   void clear() { points_.clear(); }
-  int pointCount() const { return static_cast<int>(points_.size()); }
+  // The points recorded in the last `time` seconds.
+  int pointCount() const;
 
   void describe(Fields& f) override;
   void onEnable() override { clear(); }
@@ -61,7 +66,10 @@ class TrailRenderer : public WorldRenderer {
     float halfWidth;
     Color color;
   };
+  // Drops the points older than `time` at `now`.
   void prune(double now);
+  // True when pruning at `now` would leave no point.
+  bool expired(double now) const { return points_.empty() || now - newest_.time > time_; }
   static void simplify(std::vector<Screen>& strip);
   // The live trails of one scene's frame; only one scene draws trails at a time.
   struct Tally {
@@ -71,14 +79,20 @@ class TrailRenderer : public WorldRenderer {
   };
   static Tally tally_;
 
-  float time_ = 0.3f;
-  float startWidth_ = 0.2f, endWidth_ = 0.0f;
-  float minVertexDistance_ = 0.02f;
+  // What every frame reads first, together. Each frame drops the points gone out of `time` as
+  // of its clock only in name (prunedAt_): they are taken out when the trail is drawn, or when
+  // the list needs their room, so a frame reads no more of the list than its newest point,
+  // kept here.
   bool emitting_ = true;
+  float time_ = 0.3f;
+  float minVertexDistance_ = 0.02f;
+  double prunedAt_ = -std::numeric_limits<double>::infinity();
+  Sample newest_{};
+  FifoBuffer<Sample> points_;  // oldest first; its storage is kept through clear() and reuse
+  float startWidth_ = 0.2f, endWidth_ = 0.0f;
   int crowdFrom_ = 0, crowdTo_ = 0;
   float crowdShortest_ = 1.0f;
   Gradient gradient_{Color{}, Color{1, 1, 1, 0}};
-  FifoBuffer<Sample> points_;  // oldest first; its storage is kept through clear() and reuse
   // Kept between frames so drawing allocates nothing.
   std::vector<Screen> strip_;
   std::vector<Vertex> vertices_;

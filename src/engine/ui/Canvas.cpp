@@ -76,6 +76,17 @@ void raycastNode(const Node& node, const Layout& parent, bool root, Vec2 point, 
     if (child->activeSelf()) raycastNode(*child, layout, false, point, out);
 }
 
+// The canvases of the active subtree of `node` with no canvas above them from `node` on: below a
+// node with a canvas, every canvas is nested, so the walk goes no deeper there.
+void collectTopLevel(const Node& node, std::vector<Canvas*>& out) {
+  if (!node.activeInHierarchy()) return;
+  const size_t before = out.size();
+  for (const auto& c : node.components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c.get())) out.push_back(canvas);
+  if (out.size() > before) return;
+  for (const auto& child : node.children()) collectTopLevel(*child, out);
+}
+
 }  // namespace
 
 void Canvas::awake() { fitRoot(); }
@@ -87,11 +98,16 @@ void Canvas::setReferenceResolution(Vec2 reference) {
   fitRoot();
 }
 
-void Canvas::fitRoot(int width, int height) const {
+RectTransform& Canvas::rootRect() const {
+  // The node's first rectangle stays its first until destroyed: components only join at the end.
+  if (RectTransform* rt = rootRect_.get(); rt && &rt->node() == &node()) return *rt;
   RectTransform* rt = node().getComponent<RectTransform>();
   if (!rt) rt = node().addComponent<RectTransform>();
-  rt->setSizeDelta(sizeFor(width, height));
+  rootRect_ = rt;
+  return *rt;
 }
+
+void Canvas::fitRoot(int width, int height) const { rootRect().setSizeDelta(sizeFor(width, height)); }
 
 void Canvas::fitRoot() const {
   const Input& in = scene().input();
@@ -163,8 +179,9 @@ void Canvas::drawOverlay(Painter& painter) {
 
 std::vector<Canvas*> Canvas::topLevel(const Node& root) {
   std::vector<Canvas*> canvases;
-  root.getComponentsInChildren(canvases);
-  std::erase_if(canvases, [](const Canvas* c) { return c->nested(); });
+  // Inside a canvas, every canvas is nested.
+  if (root.parent() && root.parent()->getComponentInParent<Canvas>()) return canvases;
+  collectTopLevel(root, canvases);
   return canvases;
 }
 

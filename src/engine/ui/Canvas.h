@@ -15,11 +15,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Painter.h"
 
 namespace engine {
 
+class RectTransform;
 class UIGraphic;
 
 class Canvas : public Component, public Overlay {
@@ -66,9 +68,13 @@ class Canvas : public Component, public Overlay {
   // Sizes the root for a screen (the input's screen when none is given).
   void fitRoot(int width, int height) const;
   void fitRoot() const;
+  // The root's rectangle, made when missing. Kept between calls: every canvas fits its root
+  // every frame.
+  RectTransform& rootRect() const;
 
   Vec2 reference_{1080, 1920};
   Vec2 landscapeReference_{0, 0};  // none: the portrait reference fits every screen
+  mutable Ref<RectTransform> rootRect_;  // a copy's is the original's until asked for again
 };
 
 }  // namespace engine

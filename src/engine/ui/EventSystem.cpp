@@ -28,11 +28,7 @@ T* runningInParent(Node& node) {
 }  // namespace
 
 EventSystem* EventSystem::of(Scene& scene) {
-  std::vector<EventSystem*> all;
-  scene.root().getComponentsInChildren(all);
-  for (EventSystem* e : all)
-    if (e->isActiveAndEnabled()) return e;
-  return nullptr;
+  return scene.root().findComponentInChildren<EventSystem>([](const EventSystem& e) { return e.isActiveAndEnabled(); });
 }
 
 std::vector<EventSystem::Hit> EventSystem::raycastAll(Vec2 screenPoint) const {

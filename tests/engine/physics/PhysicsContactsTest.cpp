@@ -100,6 +100,46 @@ TEST(PhysicsContacts, TriggerEntersOnceAndStaysEveryStepWhileOverlapping) {
   EXPECT_EQ(count(log, "Ball", "enter", "Post") + count(log, "Post", "enter", "Ball"), 0);
 }
 
+// Hears trigger stays only: the other kinds reach Component's defaults.
+struct StayCounter : engine::Component {
+  int stays = 0;
+  void onTriggerStay(engine::Collider2D&) override { ++stays; }
+};
+
+TEST(PhysicsContacts, EachKindReachesItsHandlersButNotOneDestroyedByAnEarlierOne) {
+  Scene scene;
+  scene.time().setFixedDeltaTime(0.02f);
+  auto log = std::make_shared<std::vector<Event>>();
+  makeBox(scene, "Gate", {0, 0}, {2, 0.5f}, true);
+  makeBox(scene, "Wall", {0, -3}, {2, 0.5f});
+  Node* ball = makeBall(scene, "Ball", {0, 0});
+  auto* counter = ball->addComponent<StayCounter>();
+  auto* first = ball->addComponent<Recorder>(log);
+  ball->addComponent<Recorder>(log);  // the second recorder on the ball
+  auto* mover = ball->addComponent<Mover>();
+  mover->velocity = {0.1f, 0};
+  // The first recorder takes the second away, at once, on hearing the gate's enter.
+  first->react = [](Recorder& self, const Event& e) {
+    if (e.kind != "enter") return;
+    for (const auto& c : self.node().components())
+      if (auto* r = dynamic_cast<Recorder*>(c.get()); r && r != &self) return self.scene().destroyImmediate(*r);
+  };
+
+  runFrames(scene, 12);  // 10 steps
+  ASSERT_EQ(mover->steps, 10);
+  EXPECT_EQ(count(log, "Ball", "enter", "Gate"), 1);  // the first only
+  EXPECT_EQ(count(log, "Ball", "stay", "Gate"), 10);  // the first only, every step
+  EXPECT_EQ(counter->stays, 10);
+
+  // A collision reaches the recorder left and the mover, which stops the ball.
+  ball->getComponent<engine::Rigidbody2D>()->setPosition({0, -2.6f});
+  mover->velocity = {0, -1};
+  runFrames(scene, 2);
+  EXPECT_EQ(count(log, "Ball", "collision", "Wall"), 1);
+  EXPECT_EQ(mover->velocity, Vec2(0, 0));
+  EXPECT_EQ(counter->stays, 10);
+}
+
 // Enabling and disabling a trigger through its component or its node.
 class PhysicsDisableTest : public testing::TestWithParam<bool> {};
 

@@ -109,6 +109,53 @@ TEST(TrailRenderer, KeepsOnlyTheLastSecondsAndFadesTowardTheTail) {
   EXPECT_EQ(empty.calls, 0);
 }
 
+TEST(TrailRenderer, DrawnNowAndThenItShowsWhatDrawingEveryFrameShows) {
+  // Old points go only when drawn or when their room is needed: a trail drawn every frame and
+  // its twin drawn at a few moments must agree there, and count as live alike, through a stop
+  // (the trail empties while its node stands still), a longer time (what the shorter one
+  // dropped stays dropped) and a fade after emitting.
+  engine::Scene scene;
+  const auto view = viewFrom(scene);
+  engine::Node* balls[2];
+  engine::TrailRenderer* trails[2];
+  for (int k = 0; k < 2; ++k) {
+    balls[k] = scene.createNode("Ball");
+    trails[k] = balls[k]->addComponent<engine::TrailRenderer>();
+    trails[k]->setTime(0.3f);
+    trails[k]->setWidths(0.3f, 0.0f);
+  }
+  const auto draw = [&](engine::TrailRenderer* t) {
+    RecordingPainter p;
+    t->render(p, view);
+    return p.vertices;
+  };
+  for (int i = 0; i < 200; ++i) {
+    // Moving, then standing still for half a second, then moving on a curve.
+    const float s = i < 60 ? 0.08f * i : i < 90 ? 4.8f : 4.8f + 0.05f * (i - 90);
+    for (auto* b : balls) b->setPosition({-3 + s, std::sin(0.1f * s), 0});
+    if (i == 120)
+      for (auto* t : trails) t->setTime(0.6f);
+    if (i == 160)
+      for (auto* t : trails) t->setEmitting(false);
+    scene.runFrame(i % 2 ? 1.0f / 60 : 1.0f / 45);
+    const auto every = draw(trails[0]);
+    ASSERT_EQ(trails[0]->pointCount(), trails[1]->pointCount()) << "frame " << i;
+    if (i % 37 == 0 || i == 89 || i == 121 || i == 170) {
+      const auto sometimes = draw(trails[1]);
+      ASSERT_EQ(every.size(), sometimes.size()) << "frame " << i;
+      for (size_t v = 0; v < every.size(); ++v) {
+        EXPECT_EQ(every[v].position, sometimes[v].position) << "frame " << i;
+        EXPECT_EQ(every[v].color, sometimes[v].color) << "frame " << i;
+      }
+    }
+    if (i == 89) {
+      EXPECT_EQ(trails[0]->pointCount(), 1) << "standing still, only its last point is kept";
+    }
+  }
+  EXPECT_EQ(trails[0]->pointCount(), 0) << "faded after it stopped emitting";
+  EXPECT_EQ(engine::TrailRenderer::liveCount(scene), 0);
+}
+
 TEST(TrailRenderer, DrawsAStraightStretchWithFewSegmentsAndKeepsItsCorner) {
   // A trail running right, then up: the straight runs need no samples in between, the corner
   // must stay where it is.
@@ -189,6 +236,41 @@ TEST(ParticleBurst, ParticlesDieWithinTheirLifetimeAndTheNodeCanGoWithThem) {
 
   for (int i = 0; i < 30 && alive; ++i) scene.runFrame(1.0f / 60);
   EXPECT_FALSE(alive) << "the burst outlived its longest particle";
+}
+
+TEST(ParticleBurst, DrawnNowAndThenItShowsWhatDrawingEveryFrameShows) {
+  // Particles move only when drawn: a burst drawn every frame and its twin drawn once at the
+  // end must show the same, through a second emission, gravity, confetti spin and deaths.
+  engine::Scene scene;
+  const auto view = viewFrom(scene);
+  engine::ParticleBurst* bursts[2];
+  for (auto*& b : bursts) {
+    b = scene.createNode("Burst")->addComponent<engine::ParticleBurst>();
+    b->settings().count = 20;
+    b->settings().lifetime = {0.1f, 0.9f};
+    b->settings().gravity = {0, -3, 0};
+    b->settings().confetti = true;
+    b->setSeed(7);
+  }
+  RecordingPainter every;
+  for (int i = 0; i < 45; ++i) {
+    // Frames of uneven length, as a window's are.
+    scene.runFrame(i % 3 == 0 ? 1.0f / 30 : 1.0f / 60);
+    if (i == 20)
+      for (auto* b : bursts) b->emit(5);
+    every.vertices.clear();
+    bursts[0]->render(every, view);
+    ASSERT_EQ(bursts[0]->aliveCount(), bursts[1]->aliveCount()) << "frame " << i;
+  }
+  ASSERT_GT(bursts[0]->aliveCount(), 0);
+  ASSERT_LT(bursts[0]->aliveCount(), 25) << "some died";
+  RecordingPainter once;
+  bursts[1]->render(once, view);
+  ASSERT_EQ(every.vertices.size(), once.vertices.size());
+  for (size_t i = 0; i < once.vertices.size(); ++i) {
+    EXPECT_EQ(every.vertices[i].position, once.vertices[i].position) << i;
+    EXPECT_EQ(every.vertices[i].color, once.vertices[i].color) << i;
+  }
 }
 
 TEST(WorldMesh, TrianglesCrossingTheNearPlaneAreClippedNotFlipped) {

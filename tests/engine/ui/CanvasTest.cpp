@@ -248,3 +248,40 @@ TEST(Canvas, NestedCanvasIsDrawnOnceByItsParent) {
   EXPECT_EQ(painter.calls.size(), 3u);  // the background, then each image once
   EXPECT_EQ(ui.events->raycastAll({5, 5}).size(), 2u);
 }
+
+TEST(Canvas, TopLevelCanvasesAreThoseWithNoCanvasAboveThemInHierarchyOrder) {
+  test::UiScene ui;
+  engine::Scene& scene = ui.scene;
+  // A second canvas on the first's node, one inside it, and two more beside it at the root:
+  // one behind an inactive node, one with another canvas inside.
+  auto* twin = ui.canvas->node().addComponent<engine::Canvas>();
+  engine::Node* inner = scene.createNode("Inner", &ui.canvas->node());
+  inner->addComponent<engine::Canvas>();
+  engine::Node* hidden = scene.createNode("Hidden");
+  engine::Node* hiddenUi = scene.createNode("HiddenUi", hidden);
+  hiddenUi->addComponent<engine::Canvas>();
+  hidden->setActive(false);
+  engine::Node* side = scene.createNode("Side");
+  auto* sideCanvas = side->addComponent<engine::Canvas>();
+  scene.createNode("SideInner", side)->addComponent<engine::Canvas>();
+
+  EXPECT_EQ(engine::Canvas::topLevel(scene.root()), (std::vector<engine::Canvas*>{ui.canvas, twin, sideCanvas}));
+  hidden->setActive(true);
+  EXPECT_EQ(engine::Canvas::topLevel(scene.root()).size(), 4u);
+  // From inside a canvas, every canvas is nested; from a plain subtree, its own count.
+  EXPECT_TRUE(engine::Canvas::topLevel(*inner).empty());
+  EXPECT_EQ(engine::Canvas::topLevel(*hidden), (std::vector<engine::Canvas*>{hiddenUi->getComponent<engine::Canvas>()}));
+}
+
+TEST(Canvas, KeepsFittingItsRootAfterTheRootRectangleIsReplaced) {
+  test::UiScene ui;
+  engine::Node& root = ui.canvas->node();
+  ui.scene.input().setScreenSize(540, 960);
+  ui.scene.runFrame(1.0f / 60);
+  ui.scene.destroyImmediate(*root.getComponent<engine::RectTransform>());
+  auto* fresh = root.addComponent<engine::RectTransform>();
+  ui.scene.input().setScreenSize(1080, 1080);
+  ui.scene.runFrame(1.0f / 60);
+  EXPECT_EQ(root.getComponent<engine::RectTransform>(), fresh);
+  EXPECT_EQ(fresh->sizeDelta(), ui.canvas->sizeFor(1080, 1080));
+}

@@ -189,3 +189,14 @@ TEST(EventSystem, IsPointerOverUiFollowsThePointer) {
   EXPECT_FALSE(ui.events->isPointerOverUI());
   EXPECT_EQ(engine::EventSystem::of(ui.scene), ui.events);
 }
+
+TEST(EventSystem, TheScenesEventSystemIsItsFirstRunningOne) {
+  test::UiScene ui;
+  engine::Node* later = ui.scene.createNode("Later");
+  auto* second = later->addComponent<engine::EventSystem>();
+  EXPECT_EQ(engine::EventSystem::of(ui.scene), ui.events);
+  ui.events->setEnabled(false);
+  EXPECT_EQ(engine::EventSystem::of(ui.scene), second);
+  later->setActive(false);
+  EXPECT_EQ(engine::EventSystem::of(ui.scene), nullptr);
+}
