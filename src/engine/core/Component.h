@@ -62,6 +62,7 @@ class Component : public Object {
  private:
   friend class Node;
   friend class Scene;
+  friend class SequenceScheduler;
 
   Node* node_ = nullptr;
   bool enabled_ = true;
@@ -72,6 +73,9 @@ class Component : public Object {
   bool awaitingStart_ = false;  // in the scene's list of components to start
   int registryIndex_ = -1;
   int hookIndex_[3] = {-1, -1, -1};  // places in the scene's per-hook lists
+  // Sequences it owns that are running: stopping none (every node and component going does it
+  // several times) then looks nothing up.
+  int sequenceCount_ = 0;
 };
 
 }  // namespace engine
