@@ -71,18 +71,23 @@ struct CellAllocator {
 
 namespace {
 int takeId(bool instantiated) { return instantiated ? nextNegativeId-- : nextPositiveId++; }
-std::shared_ptr<Object*> cellFor(Object* object) { return std::allocate_shared<Object*>(CellAllocator<Object*>(), object); }
 }  // namespace
 
-Object::Object() : instanceId_(takeId(InstantiationScope::depth_ > 0)), liveness_(cellFor(this)) {}
+Object::Object() : instanceId_(takeId(InstantiationScope::depth_ > 0)) {}
 
-Object::~Object() { *liveness_ = nullptr; }
+Object::~Object() {
+  if (liveness_) *liveness_ = nullptr;
+}
+
+void Object::makeLiveness() const {
+  liveness_ = std::allocate_shared<Object*>(CellAllocator<Object*>(), const_cast<Object*>(this));
+}
 
 void Object::renewLiveness() {
-  // With no reference made to it yet, no one could tell the cell from a new one.
-  if (liveness_.use_count() == 1) return;
+  // With no reference left, no one could tell the cell from a new one.
+  if (!liveness_ || liveness_.use_count() == 1) return;
   *liveness_ = nullptr;
-  liveness_ = cellFor(this);
+  liveness_.reset();  // the next reference makes a new one
 }
 
 void Object::renumber() { instanceId_ = takeId(InstantiationScope::depth_ > 0); }

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -66,13 +67,21 @@ Node* Scene::createNode(std::string name, Node* parent) {
   return raw;
 }
 
+namespace {
+// Compared by address: comparing type_info objects compares their names.
+constexpr auto kTypeBefore = [](const std::pair<const std::type_info*, unsigned>& entry, const std::type_info* type) {
+  return std::less<const std::type_info*>()(entry.first, type);
+};
+}  // namespace
+
 void Scene::registerComponent(Component* c) {
   c->registryIndex_ = static_cast<int>(registry_.size());
   registry_.push_back(c);
-  const std::type_info& type = typeid(*c);
+  const std::type_info* type = &typeid(*c);
+  const auto known = std::lower_bound(plainTypes_.begin(), plainTypes_.end(), type, kTypeBefore);
+  const unsigned plain = known != plainTypes_.end() && known->first == type ? known->second : 0;
   for (int h = 0; h < 3; ++h) {
-    const auto& plain = plainTypes_[h];
-    if (std::find(plain.begin(), plain.end(), &type) != plain.end()) {
+    if (plain & (1u << h)) {
       c->hookIndex_[h] = -1;
       continue;
     }
@@ -83,13 +92,14 @@ void Scene::registerComponent(Component* c) {
 
 void Scene::hookNotOverridden(Component& c, Hook hook) {
   const auto h = static_cast<std::size_t>(hook);
-  const std::type_info& type = typeid(c);
-  if (std::find(plainTypes_[h].begin(), plainTypes_[h].end(), &type) == plainTypes_[h].end()) {
-    plainTypes_[h].push_back(&type);
+  const std::type_info* type = &typeid(c);
+  auto known = std::lower_bound(plainTypes_.begin(), plainTypes_.end(), type, kTypeBefore);
+  if (known == plainTypes_.end() || known->first != type) known = plainTypes_.insert(known, {type, 0u});
+  if (!(known->second & (1u << h))) {
+    known->second |= 1u << h;
     // Once per type and hook: the others of its type, running or not, leave the list too.
-    // Compared by address, as plainTypes_ is: comparing type_info objects compares their names.
     for (Component* other : hooks_[h])
-      if (other && other != &c && &typeid(*other) == &type) leaveHook(*other, hook);
+      if (other && other != &c && &typeid(*other) == type) leaveHook(*other, hook);
   }
   leaveHook(c, hook);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -124,9 +125,10 @@ class Scene {
   std::vector<Component*> registry_;
   // Per hook, the components that override it, in creation order; gaps until the end of the frame.
   std::vector<Component*> hooks_[3];
-  // Per hook, the component types known not to override it. Inactive components never run, so
-  // without this they would stay in the lists, checked every frame.
-  std::vector<const std::type_info*> plainTypes_[3];
+  // The component types known not to override some hooks (bit h for hook h), sorted by address
+  // for the look-up of every new component. Inactive components never run, so without this they
+  // would stay in the hooks' lists, checked every frame.
+  std::vector<std::pair<const std::type_info*, unsigned>> plainTypes_;
   // Where the first gap of the registry and of each hook's list is (their size when none), so
   // that closing them leaves the older part alone.
   size_t registryGapFrom_ = static_cast<size_t>(-1);
