@@ -3,7 +3,10 @@
 // instance number, negative for objects instantiated at run time (created while an
 // InstantiationScope is open), and a liveness cell that weak references read, so a destroyed
 // object reads as none. The cell is made with the first reference: most objects never get one.
+#include <cstddef>
 #include <memory>
+
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
@@ -11,6 +14,11 @@ class Object {
  public:
   Object& operator=(const Object&) = delete;
   virtual ~Object();
+
+  // Nodes and components take their memory from the block pool: balls, trails and effects come
+  // and go all match long.
+  static void* operator new(std::size_t size) { return BlockPool::take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { BlockPool::give(block, size); }
 
   int instanceId() const { return instanceId_; }
   bool instantiated() const { return instanceId_ < 0; }
