@@ -1,16 +1,21 @@
 // Cost of instantiating a cached template (a ball-sized one: a root with three components and a
-// child, fields, references) and of loading a scene file from disk.
+// child, fields, references) and of loading a scene file from disk. The game's own templates are
+// measured as a match uses them: a fresh scene, copies of the template (the ball, a gate effect,
+// a level with its gates), then the scene torn down, all timed; "copies" is the rate of copies.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
+#include "app/GameSession.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetRegistry.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/loader/SceneLoader.h"
+#include "game/GameContent.h"
 
 namespace {
 
@@ -88,6 +93,23 @@ void BM_LoadSceneFile(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadSceneFile);
+
+// Copies of one of the game's templates in a fresh scene, then the scene torn down.
+void gameTemplateCopies(benchmark::State& state, const char* file) {
+  GameContent content(app::GameSession::findDataRoot());
+  const TemplateRef prefab = content.loader().loadTemplate(file);
+  const auto copies = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    auto scene = std::make_unique<Scene>("Copies");
+    Node* container = scene->createNode("Container");
+    for (int i = 0; i < copies; ++i) benchmark::DoNotOptimize(prefab.instantiate(*container));
+    scene.reset();
+  }
+  state.counters["copies"] = benchmark::Counter(static_cast<double>(state.iterations()) * copies, benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(gameTemplateCopies, Ball, "templates/ball.json")->Arg(100);
+BENCHMARK_CAPTURE(gameTemplateCopies, MultiFx, "templates/multiFx.json")->Arg(100);
+BENCHMARK_CAPTURE(gameTemplateCopies, Level, "templates/levels/level3.json")->Arg(4);
 
 }  // namespace
 

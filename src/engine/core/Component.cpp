@@ -47,6 +47,8 @@ bool Component::isActiveAndEnabled() const {
 
 bool Component::startSequence(Sequence sequence) { return scene().sequences().start(*this, std::move(sequence)); }
 
-void Component::stopAllSequences() { scene().sequences().stopAll(*this); }
+void Component::stopAllSequences() {
+  if (sequenceCount_ > 0) scene().sequences().stopAll(*this);
+}
 
 }  // namespace engine

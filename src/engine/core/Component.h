@@ -70,6 +70,7 @@ class Component : public Object {
  private:
   friend class Node;
   friend class Scene;
+  friend class SequenceScheduler;
 
   Node* node_ = nullptr;
   Scene* scene_ = nullptr;
@@ -82,6 +83,9 @@ class Component : public Object {
   std::uint8_t unhandledContacts_ = 0;  // Contact kinds whose default ran for this component
   int registryIndex_ = -1;
   int hookIndex_[3] = {-1, -1, -1};  // places in the scene's per-hook lists
+  // Sequences it owns that are running: stopping none (every node and component going does it
+  // several times) then looks nothing up.
+  int sequenceCount_ = 0;
 };
 
 }  // namespace engine

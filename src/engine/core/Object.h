@@ -2,8 +2,11 @@
 // Base of everything that lives in a scene: nodes and components. Each object has a unique
 // instance number, negative for objects instantiated at run time (created while an
 // InstantiationScope is open), and a liveness cell that weak references read, so a destroyed
-// object reads as none.
+// object reads as none. The cell is made with the first reference: most objects never get one.
+#include <cstddef>
 #include <memory>
+
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
@@ -12,11 +15,19 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
+  // Nodes and components take their memory from the block pool: balls, trails and effects come
+  // and go all match long.
+  static void* operator new(std::size_t size) { return BlockPool::take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { BlockPool::give(block, size); }
+
   int instanceId() const { return instanceId_; }
   bool instantiated() const { return instanceId_ < 0; }
 
   // Shared with every Ref to this object; cleared when the object is destroyed.
-  const std::shared_ptr<Object*>& liveness() const { return liveness_; }
+  const std::shared_ptr<Object*>& liveness() const {
+    if (!liveness_) makeLiveness();
+    return liveness_;
+  }
 
   // For an object kept to be used again as a new one (Scene::retire): references made so far
   // read as none, as they would after its destruction; later ones see it again.
@@ -43,8 +54,10 @@ class Object {
   Object(const Object&) : Object() {}
 
  private:
+  void makeLiveness() const;
+
   int instanceId_;
-  std::shared_ptr<Object*> liveness_;
+  mutable std::shared_ptr<Object*> liveness_;
 };
 
 }  // namespace engine

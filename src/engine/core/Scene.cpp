@@ -43,8 +43,12 @@ void Scene::setStore(std::shared_ptr<KeyValueStore> store) {
 }
 
 Scene::~Scene() {
-  // Children go first, with their hooks, while every subsystem still exists.
+  // Children go first, with their hooks, while every subsystem still exists. Nothing starts any
+  // more: the start lists are dropped rather than kept up as each component goes.
   tearingDown_ = true;
+  pendingStart_.clear();
+  startHead_ = 0;
+  nextStartPass_.clear();
   while (root_->childCount() > 0) destroyImmediate(*root_->child(root_->childCount() - 1));
   root_.reset();
   // Systems go last made, first destroyed.
@@ -102,14 +106,14 @@ void Scene::unregisterComponent(Component* c) {
     registryGapFrom_ = std::min(registryGapFrom_, static_cast<size_t>(c->registryIndex_));
   }
   for (int h = 0; h < 3; ++h) leaveHook(*c, static_cast<Hook>(h));
-  if (c->awaitingStart_) {
+  if (c->awaitingStart_ && !tearingDown_) {
     if (const auto it = std::find(pendingStart_.begin() + static_cast<long>(startHead_), pendingStart_.end(), c);
         it != pendingStart_.end())
       pendingStart_.erase(it);
     else
       std::erase(nextStartPass_, c);
-    c->awaitingStart_ = false;
   }
+  c->awaitingStart_ = false;
   c->registryIndex_ = -1;
 }
 
@@ -123,7 +127,7 @@ void Scene::leaveHook(Component& c, Hook hook) {
 }
 
 void Scene::awaitStart(Component& c) {
-  if (c.started_ || c.awaitingStart_ || c.registryIndex_ < 0) return;
+  if (c.started_ || c.awaitingStart_ || c.registryIndex_ < 0 || tearingDown_) return;
   // Created before the component starting now: the pass has gone by it, so it waits for the next.
   std::vector<Component*>& list = startingIndex_ >= 0 && c.registryIndex_ < startingIndex_ ? nextStartPass_ : pendingStart_;
   const size_t from = &list == &pendingStart_ ? startHead_ : 0;

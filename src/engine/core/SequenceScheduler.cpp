@@ -42,11 +42,12 @@ std::uint64_t SequenceScheduler::frame() const { return scene_.time().frameCount
 bool SequenceScheduler::start(Component& owner, Sequence sequence) {
   if (!owner.node().activeInHierarchy() || owner.node().destroying() || owner.destroying()) return false;
   if (sequence.done()) return true;
-  auto owned = std::make_unique<Entry>(Entry{std::move(sequence), owner.instanceId()});
+  auto owned = std::make_unique<Entry>(Entry{std::move(sequence), owner.instanceId(), &owner});
   Entry& entry = *owned;
   entries_.push_back(std::move(owned));
   byOwner_[entry.owner].push_back(&entry);
   ++count_;
+  ++owner.sequenceCount_;
   drive(entry);
   return true;
 }
@@ -86,6 +87,7 @@ void SequenceScheduler::release(Entry& entry) {
   if (!entry.stopped) {
     entry.stopped = true;
     --count_;
+    --entry.ownerComponent->sequenceCount_;
     auto it = byOwner_.find(entry.owner);
     std::erase(it->second, &entry);
     if (it->second.empty()) byOwner_.erase(it);
@@ -94,11 +96,12 @@ void SequenceScheduler::release(Entry& entry) {
   Sequence doomed = std::move(entry.sequence);
 }
 
-void SequenceScheduler::stopAll(const Component& owner) {
+void SequenceScheduler::stopAll(Component& owner) {
   auto it = byOwner_.find(owner.instanceId());
   if (it == byOwner_.end()) return;
   const std::vector<Entry*> entries = std::move(it->second);
   byOwner_.erase(it);
+  owner.sequenceCount_ = 0;
   std::vector<Sequence> doomed;
   for (Entry* entry : entries) {
     entry->stopped = true;

@@ -32,7 +32,7 @@ class SequenceScheduler {
   bool start(Component& owner, Sequence sequence);
   // Stops (destroys) every sequence owned by `owner`. One that is running right now (it called
   // this, directly or not) is destroyed at its next suspension.
-  void stopAll(const Component& owner);
+  void stopAll(Component& owner);
   // Advances the waiting sequences by one frame of `scaled` and `real` seconds. Sequences
   // started during this call are not advanced by it.
   void resume(float scaled, float real);
@@ -44,6 +44,7 @@ class SequenceScheduler {
   struct Entry {
     Sequence sequence;
     int owner;  // instance id: never reused, so it cannot dangle
+    Component* ownerComponent;  // valid until stopped: an owner stops its sequences before it goes
     bool running = false;
     bool stopped = false;
     bool ended = false;

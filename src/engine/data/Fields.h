@@ -18,7 +18,8 @@
 //
 // A template is built this way once, as a prototype; its instances are copies of that prototype's
 // objects, and describe() runs on each copy once more in Remap mode: only references move, from
-// the prototype's objects to the copy's own.
+// the prototype's objects to the copy's own (a component that holds none is left alone).
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ class Fields {
   explicit Fields(const ObjectRemap& remap) : mode_(Mode::Remap), data_(nullptr), session_(nullptr), remap_(&remap) {}
 
   Mode mode() const { return mode_; }
+  // Remap mode: how many set references describe() went by, moved or not.
+  std::size_t referencesMet() const { return referencesMet_; }
 
   template <FieldType T>
   void field(std::string_view name, T& value) {
@@ -116,6 +119,7 @@ class Fields {
     if (mode_ == Mode::Remap) {
       Fields sub(*remap_);
       rec.describe(sub);
+      referencesMet_ += sub.referencesMet_;
       return;
     }
     const std::string where = qualified(name);
@@ -134,6 +138,7 @@ class Fields {
       for (R& rec : recs) {
         Fields sub(*remap_);
         rec.describe(sub);
+        referencesMet_ += sub.referencesMet_;
       }
       return;
     }
@@ -233,9 +238,11 @@ class Fields {
   }
 
   template <class T>
-  void remapRef(Ref<T>& target) const {
-    if (T* original = target.get())
-      if (Object* copy = remap_->find(static_cast<const Object*>(original))) target = Ref<T>(static_cast<T*>(copy));
+  void remapRef(Ref<T>& target) {
+    T* original = target.get();
+    if (!original) return;
+    ++referencesMet_;
+    if (Object* copy = remap_->find(static_cast<const Object*>(original))) target = Ref<T>(static_cast<T*>(copy));
   }
 
   template <class R>
@@ -263,6 +270,7 @@ class Fields {
   std::string owner_;
   LoadSession* session_;
   const ObjectRemap* remap_ = nullptr;  // Remap mode only
+  std::size_t referencesMet_ = 0;
   size_t taken_ = 0;
   std::vector<std::string_view> asked_;  // names asked for, for the unknown-field hint
 };

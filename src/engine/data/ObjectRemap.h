@@ -1,7 +1,9 @@
 #pragma once
 // Which copy stands for which original while a template's prototype is copied: references read
-// from the prototype's fields are pointed at the matching objects of the copy. Filled in copy
-// order, sorted once, then looked up; its storage is kept for the next copy.
+// from the prototype's fields are pointed at the matching objects of the copy. Every copy of a
+// prototype makes its objects in the same order, so the originals are sorted once, on the first
+// copy; later copies only list their own objects in that order. Its storage is kept between copies.
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -11,15 +13,23 @@ class Object;
 
 class ObjectRemap {
  public:
-  void clear() { pairs_.clear(); }
-  void add(const Object& original, Object& copy) { pairs_.emplace_back(&original, &copy); }
-  // Call once every pair is in, before find().
+  // Begins a copy of the same prototype as the copies before.
+  void clear() { copies_.clear(); }
+  // The copy's next object and the original it stands for, in the order of the first copy.
+  void add(const Object& original, Object& copy) {
+    if (!sorted_) originals_.emplace_back(&original, copies_.size());
+    copies_.push_back(&copy);
+  }
+  // Call once every pair of a copy is in, before find().
   void sort();
   // The copy of `original`, or null when it is not part of the copied tree.
   Object* find(const Object* original) const;
 
  private:
-  std::vector<std::pair<const Object*, Object*>> pairs_;
+  // The originals by address, each with its place in copy order.
+  std::vector<std::pair<const Object*, std::size_t>> originals_;
+  std::vector<Object*> copies_;
+  bool sorted_ = false;
 };
 
 }  // namespace engine

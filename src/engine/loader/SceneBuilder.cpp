@@ -49,7 +49,7 @@ TemplateRef SceneBuilder::findTemplate(const std::string& file) {
     templates_.erase(key);
     throw;
   }
-  if (copyable(parsed->nodes.front())) prototypes_[parsed.get()] = Prototype{std::move(scratch), root, {}, {}};
+  if (copyable(parsed->nodes.front())) prototypes_[parsed.get()] = Prototype{std::move(scratch), root, {}, {}, {}, false};
   return TemplateRef(key, parsed, weak_from_this());
 }
 
@@ -76,9 +76,19 @@ Node* SceneBuilder::copy(Prototype& prototype, const ParsedFile& parsed, Scene& 
     top->setActive(false);  // quiet until the whole copy is in place, as in a build
     copyNode(parsed.nodes.front(), *prototype.root, *top, prototype);
     prototype.remap.sort();
-    for (Component* c : prototype.copied) {
-      Fields remap(prototype.remap);
-      c->describe(remap);
+    if (!prototype.referencingKnown) {
+      prototype.referencing.clear();
+      for (size_t i = 0; i < prototype.copied.size(); ++i) {
+        Fields remap(prototype.remap);
+        prototype.copied[i]->describe(remap);
+        if (remap.referencesMet() > 0) prototype.referencing.push_back(i);
+      }
+      prototype.referencingKnown = true;
+    } else {
+      for (const size_t i : prototype.referencing) {
+        Fields remap(prototype.remap);
+        prototype.copied[i]->describe(remap);
+      }
     }
   }
   top->setActive(parsed.nodes.front().active);

@@ -10,7 +10,8 @@
 // A template is built once, when first found, into a scene of its own that never runs: its
 // prototype. Instances copy the prototype's nodes and components in the order a build would make
 // them (so instance numbers and start order are a build's) and only move its references onto the
-// copy; nothing is read from the file again. A template with a component type that cannot be
+// copy; nothing is read from the file again. Which components hold references is learnt on the
+// first copy: later copies move the references of those alone. A template with a component type that cannot be
 // copied is built from its parsed file each time instead.
 #include <filesystem>
 #include <map>
@@ -67,6 +68,9 @@ class SceneBuilder : public TemplateInstantiator, public std::enable_shared_from
     // Kept between copies for their storage.
     ObjectRemap remap;
     std::vector<Component*> copied;
+    // Places in `copied` of the components holding references, once the first copy is made.
+    std::vector<std::size_t> referencing;
+    bool referencingKnown = false;
   };
   static bool copyable(const ParsedFile::NodeEntry& entry);
   Node* copy(Prototype& prototype, const ParsedFile& parsed, Scene& scene, Node* parent);

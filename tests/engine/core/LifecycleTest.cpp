@@ -131,6 +131,29 @@ TEST_F(LifecycleTest, AComponentDestroyedWhileWaitingToStartNeverStartsAndTheOth
                            "last.lateUpdate"}));
 }
 
+// A scene torn down before its components started: each goes with onDisable and onDestroy, none
+// starts, and one that a hook brings to run on the way (waking it to start) goes as well.
+TEST(SceneTeardown, ComponentsWaitingToStartGoWithTheirHooksAndNeverStart) {
+  Lines log;
+  {
+    engine::Scene scene;
+    engine::Node* sleeping = scene.createNode("sleeping");
+    sleeping->setActive(false);
+    sleeping->addComponent<Recorder>(&log, "woken");
+    auto* waker = scene.createNode("waker")->addComponent<Recorder>(&log, "waker");
+    scene.createNode("last")->addComponent<Recorder>(&log, "last");
+    struct Waker : engine::Component {
+      engine::Node* sleeping = nullptr;
+      void onDestroy() override { sleeping->setActive(true); }
+    };
+    waker->node().addComponent<Waker>()->sleeping = sleeping;
+    log.clear();
+  }
+  // Torn down from the last top node: "last", then "waker" (which wakes "sleeping"), then "sleeping".
+  EXPECT_EQ(log, (Lines{"last.onDisable", "last.onDestroy", "waker.onDisable", "waker.onDestroy", "woken.awake",
+                        "woken.onEnable", "woken.onDisable", "woken.onDestroy"}));
+}
+
 TEST_F(LifecycleTest, AComponentWaitingInactiveStartsWhenItRunsAgainAndHooksSkipOnlyTheAbsentOnes) {
   // A component that overrides only lateUpdate gets it every frame; the others stay in order.
   struct LateOnly : engine::Component {

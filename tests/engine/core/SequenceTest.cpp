@@ -402,6 +402,28 @@ TEST_F(SequenceTest, ASequenceMayStopItsOwnersSequencesAndStartNewOnes) {
   EXPECT_EQ(scene.sequences().count(), 0u);
 }
 
+// An owner keeps count of its running sequences to skip the look-up when it has none: the count
+// follows sequences that end by themselves, are stopped, or stop their owner's.
+TEST_F(SequenceTest, SequencesThatEndedLeaveTheRunningOnesStoppable) {
+  bool gone[3] = {false, false, false};
+  ASSERT_TRUE(host->startSequence(stepEveryFrame(&journal, "short", 1)));
+  ASSERT_TRUE(host->startSequence(forever(&gone[0])));
+  ASSERT_TRUE(host->startSequence(restarts(&journal, host)));
+  runFrames(2);  // "short" ended; "restarts" stopped them all and started "fresh", still running
+  ASSERT_TRUE(host->startSequence(forever(&gone[1])));
+  runFrames(2);  // "fresh" ended
+  EXPECT_TRUE(gone[0]);
+  EXPECT_FALSE(gone[1]);
+  EXPECT_EQ(scene.sequences().count(), 1u);
+  host->node().setActive(false);
+  EXPECT_TRUE(gone[1]);
+  host->node().setActive(true);
+  ASSERT_TRUE(host->startSequence(forever(&gone[2])));
+  host->stopAllSequences();
+  EXPECT_TRUE(gone[2]);
+  EXPECT_EQ(scene.sequences().count(), 0u);
+}
+
 TEST_F(SequenceTest, OwnersThatCannotRunSequencesRefuseThem) {
   host->node().setActive(false);
   EXPECT_FALSE(host->startSequence(stepEveryFrame(&journal, "inactive", 1)));
