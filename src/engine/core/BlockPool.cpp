@@ -28,30 +28,51 @@ struct FreeBlock {
 };
 static_assert(sizeof(FreeBlock) <= kStep);
 
+// The largest alignment whose blocks are pooled; over-aligned blocks have lists of their own.
+constexpr std::size_t kAligned = 64;
+
 // Plain data, so it is usable for the whole life of its thread (objects may go during exit).
-thread_local FreeBlock* freeLists[kLists] = {};
+// [over-aligned][size / kStep]
+thread_local FreeBlock* freeLists[2][kLists] = {};
 
 std::size_t listOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
-}  // namespace
-
-void* BlockPool::take(std::size_t size) {
-  const std::size_t list = listOf(size);
-  if (!kPooled || list == 0 || list >= kLists) return ::operator new(size);
-  if (FreeBlock* block = freeLists[list]) {
-    freeLists[list] = block->next;
-    return block;
-  }
-  return ::operator new(list * kStep);
+void* heapTake(std::size_t size, std::size_t align) {
+  return align > kStep ? ::operator new(size, std::align_val_t(align)) : ::operator new(size);
 }
 
-void BlockPool::give(void* block, std::size_t size) noexcept {
+void heapGive(void* block, std::size_t align) noexcept {
+  if (align > kStep)
+    ::operator delete(block, std::align_val_t(align));
+  else
+    ::operator delete(block);
+}
+
+bool pooled(std::size_t list, std::size_t align) { return kPooled && list > 0 && list < kLists && align <= kAligned; }
+
+}  // namespace
+
+void* BlockPool::take(std::size_t size, std::size_t align) {
+  const std::size_t list = listOf(size);
+  if (!pooled(list, align)) return heapTake(size, align);
+  const bool over = align > kStep;
+  FreeBlock*& head = freeLists[over][list];
+  if (FreeBlock* block = head) {
+    head = block->next;
+    return block;
+  }
+  // Every over-aligned block has the largest pooled alignment, so any of its list will do.
+  return heapTake(list * kStep, over ? kAligned : 0);
+}
+
+void BlockPool::give(void* block, std::size_t size, std::size_t align) noexcept {
   if (!block) return;
   const std::size_t list = listOf(size);
-  if (!kPooled || list == 0 || list >= kLists) return ::operator delete(block);
+  if (!pooled(list, align)) return heapGive(block, align);
   auto* free = static_cast<FreeBlock*>(block);
-  free->next = freeLists[list];
-  freeLists[list] = free;
+  FreeBlock*& head = freeLists[align > kStep][list];
+  free->next = head;
+  head = free;
 }
 
 }  // namespace engine

@@ -11,9 +11,10 @@ namespace engine {
 
 class BlockPool {
  public:
-  static void* take(std::size_t size);
-  // `size` is the one the block was taken with.
-  static void give(void* block, std::size_t size) noexcept;
+  // `align`: the alignment an over-aligned type needs (0 for the heap's own).
+  static void* take(std::size_t size, std::size_t align = 0);
+  // `size` and `align` are the ones the block was taken with.
+  static void give(void* block, std::size_t size, std::size_t align = 0) noexcept;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // object reads as none. The cell is made with the first reference: most objects never get one.
 #include <cstddef>
 #include <memory>
+#include <new>
 
 #include "engine/core/BlockPool.h"
 
@@ -19,6 +20,13 @@ class Object {
   // and go all match long.
   static void* operator new(std::size_t size) { return BlockPool::take(size); }
   static void operator delete(void* block, std::size_t size) noexcept { BlockPool::give(block, size); }
+  // Over-aligned ones (a node keeps its hot fields on one cache line) keep their alignment.
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return BlockPool::take(size, static_cast<std::size_t>(align));
+  }
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    BlockPool::give(block, size, static_cast<std::size_t>(align));
+  }
 
   int instanceId() const { return instanceId_; }
   bool instantiated() const { return instanceId_ < 0; }
