@@ -11,8 +11,8 @@
 // prototype. Instances copy the prototype's nodes and components in the order a build would make
 // them (so instance numbers and start order are a build's) and only move its references onto the
 // copy; nothing is read from the file again. Which components hold references is learnt on the
-// first copy: later copies move the references of those alone. A template with a component type that cannot be
-// copied is built from its parsed file each time instead.
+// first copy: later copies move the references of those alone. A template with a component type
+// that cannot be copied is built from its parsed file each time instead.
 #include <filesystem>
 #include <map>
 #include <memory>
