@@ -5,7 +5,7 @@
 // then one Box2D step). Balls that ended are replaced between frames, outside the timing.
 // Prints, per count, the median and spread over the repetitions of the time per frame, the
 // per-ball cost, and the ratio game / raw.
-//   build/release/bench/MatchVsBox2dBench [repetitions]
+//   build/release/bench/MatchVsBox2dBench [repetitions] [balls a side...]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -120,7 +120,10 @@ Result measure(int perSide, int repetitions) {
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
   std::printf("%-10s %12s %12s %14s %22s\n", "per side", "game us", "raw us", "game us/ball", "game/raw median [IQR]");
-  for (int perSide : {10, 50, 100, 200}) {
+  std::vector<int> counts;
+  for (int i = 2; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
+  if (counts.empty()) counts = {10, 50, 100, 200};
+  for (int perSide : counts) {
     const Result r = measure(perSide, repetitions);
     std::printf("%-10d %12.1f %12.1f %14.2f %10.2fx [%.2f-%.2f]\n", perSide, r.game, r.raw, r.game / (2.0 * perSide),
                 r.ratio, r.ratioLow, r.ratioHigh);

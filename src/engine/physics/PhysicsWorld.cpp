@@ -16,6 +16,15 @@
 #include "engine/physics/RaycastHit3D.h"
 #include "engine/physics/Rigidbody2D.h"
 
+// Box2D times every step and every island of it for its profile (b2World::GetProfile), which
+// nothing here reads. Debian's build reads the wall clock four times per island, and each ball
+// in flight is an island of its own: about a tenth of a match's time. The library calls its
+// timer through its symbol table, so these definitions, linked into the program, stand in for
+// its own and read no clock. The profile's fields all read zero.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+
 namespace engine {
 
 namespace {
