@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,6 +18,22 @@ namespace engine {
 
 class Component;
 class Scene;
+
+// `c` as a T, or null, as dynamic_cast gives it. dynamic_cast compares class names along the
+// component's class chain, failing or not, and component lookups cast often; whether a class is
+// a T is the same for all its objects, so it is asked once per class (and per thread). A T
+// derived from C is then reached by static_cast, the same pointer.
+template <class T, class C>
+T* componentAs(C* c) {
+  thread_local std::unordered_map<const std::type_info*, bool> isT;
+  auto [it, fresh] = isT.try_emplace(&typeid(*c), false);
+  if (fresh) it->second = dynamic_cast<T*>(c) != nullptr;
+  if (!it->second) return nullptr;
+  if constexpr (std::is_base_of_v<C, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
 
 class alignas(64) Node : public Object {
  public:
@@ -119,7 +138,7 @@ class alignas(64) Node : public Object {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -140,7 +159,7 @@ class alignas(64) Node : public Object {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     for (const auto& n : children_) n->getComponentsInChildren(out, includeInactive);
   }
   // The first component of type T in the subtree, in the order getComponentsInChildren lists
@@ -149,7 +168,7 @@ class alignas(64) Node : public Object {
   T* findComponentInChildren(Accept accept, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && accept(*t)) return t;
+      if (auto* t = componentAs<T>(c.get()); t && accept(*t)) return t;
     for (const auto& n : children_)
       if (T* t = n->findComponentInChildren<T>(accept, includeInactive)) return t;
     return nullptr;

@@ -90,7 +90,7 @@ int Collider2D::checkedLayer() const {
 Rigidbody2D* Collider2D::findRigidbody() const {
   for (const Node* n = &node(); n; n = n->parent())
     for (const auto& c : n->components())
-      if (auto* body = dynamic_cast<Rigidbody2D*>(c.get()); body && body->body_) return body;
+      if (auto* body = componentAs<Rigidbody2D>(c.get()); body && body->body_) return body;
   return nullptr;
 }
 
