@@ -98,13 +98,19 @@ void Node::setSiblingIndex(int index) {
 void Node::setParent(Node* parent, bool keepWorld) {
   if (!parent) parent = &scene_->root();
   if (parent == parent_ || parent == this || parent->isDescendantOf(*this)) return;
-  const Vec3 worldPos = position();
-  const Quat worldRot = rotation();
-  const Vec3 worldScale = lossyScale();
+  Vec3 worldPos{0, 0, 0}, worldScale{1, 1, 1};
+  Quat worldRot{1, 0, 0, 0};
+  if (keepWorld) {
+    worldPos = position();
+    worldRot = rotation();
+    worldScale = lossyScale();
+  }
+  // From the end: the node moved is most often one of the last added (a pooled object leaving
+  // its shelf, the newest ball of a volley).
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
+  auto it = std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& n) { return n.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
-  siblings.erase(it);
+  siblings.erase(std::next(it).base());
   parent->children_.push_back(std::move(self));
   parent_ = parent;
   markWorldDirty();
