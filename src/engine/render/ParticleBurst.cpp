@@ -90,7 +90,8 @@ void ParticleBurst::update() {
       pending_[pendingRuns_++] = {dt, 1};
     }
   }
-  if (!settings_.destroyWhenDone || !emitted_ || alive_ > 0) return;
+  // The settings are read last: a burst in flight reads none of them.
+  if (alive_ > 0 || !emitted_ || !settings_.destroyWhenDone) return;
   if (shelf_)
     scene().retire(node(), *shelf_);
   else

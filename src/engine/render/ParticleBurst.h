@@ -99,12 +99,12 @@ class ParticleBurst : public WorldRenderer, public Overlay {
   // frames are waiting), by the same steps in the same order as frame by frame, and the dead
   // go then. A headless run, which draws nothing, never moves them.
   int alive_ = 0;
+  bool emitted_ = false;
   int pendingRuns_ = 0;
   Run pending_[kRuns];
   std::vector<Batch> batches_;
   std::vector<float> lifetimes_;  // by particle
   std::vector<Particle> particles_;
-  bool emitted_ = false;
   Settings settings_;
   // For the look only (no game state depends on it): a small, cheap generator, since every
   // burst has its own.
