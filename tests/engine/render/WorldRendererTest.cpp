@@ -109,6 +109,25 @@ TEST(TrailRenderer, KeepsOnlyTheLastSecondsAndFadesTowardTheTail) {
   EXPECT_EQ(empty.calls, 0);
 }
 
+TEST(TrailRenderer, RecordsOnlyWhileItsSceneIsDrawn) {
+  // A headless run that takes no picture tells its scene so; its trails then keep nothing.
+  // Both scenes run side by side, frame for frame.
+  engine::Scene drawn, headless;
+  headless.setDrawn(false);
+  engine::TrailRenderer* trails[2];
+  engine::Scene* scenes[2] = {&drawn, &headless};
+  for (int k = 0; k < 2; ++k) trails[k] = scenes[k]->createNode("Ball")->addComponent<engine::TrailRenderer>();
+  for (int i = 0; i < 30; ++i)
+    for (int k = 0; k < 2; ++k) {
+      trails[k]->node().setPosition({-3 + 0.1f * i, 0, 0});
+      scenes[k]->runFrame(1.0f / 60);
+    }
+  EXPECT_GT(trails[0]->pointCount(), 0);
+  EXPECT_EQ(engine::TrailRenderer::liveCount(drawn), 1);
+  EXPECT_EQ(trails[1]->pointCount(), 0);
+  EXPECT_EQ(engine::TrailRenderer::liveCount(headless), 0);
+}
+
 TEST(TrailRenderer, DrawnNowAndThenItShowsWhatDrawingEveryFrameShows) {
   // Old points go only when drawn or when their room is needed: a trail drawn every frame and
   // its twin drawn at a few moments must agree there, and count as live alike, through a stop
