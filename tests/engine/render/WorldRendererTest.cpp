@@ -273,6 +273,39 @@ TEST(ParticleBurst, DrawnNowAndThenItShowsWhatDrawingEveryFrameShows) {
   }
 }
 
+TEST(ParticleBurst, ParticlesLeaveAsTheirNodeWasTurnedWhenEmittedWhenEverTheyFirstMove) {
+  // Twins emitted from the same pose; then one's node turns and its settings change before the
+  // particles first move. Both must show the same, planar or all around.
+  for (const bool planar : {true, false}) {
+    SCOPED_TRACE(planar ? "planar" : "all around");
+    engine::Scene scene;
+    const auto view = viewFrom(scene);
+    engine::ParticleBurst* bursts[2];
+    for (auto*& b : bursts) {
+      engine::Node* n = scene.createNode("Burst");
+      n->setEulerAngles({20, 0, 35});
+      b = n->addComponent<engine::ParticleBurst>();
+      b->settings().planar = planar;
+      b->settings().playOnStart = false;
+      b->setSeed(11);
+      b->emit(12);
+    }
+    bursts[1]->node().setEulerAngles({0, 70, -90});
+    bursts[1]->settings().planar = !planar;
+    RecordingPainter drawn[2];
+    for (int i = 0; i < 6; ++i) {
+      scene.runFrame(1.0f / 60);
+      for (int k = 0; k < 2; ++k) {
+        drawn[k].vertices.clear();
+        bursts[k]->render(drawn[k], view);
+      }
+    }
+    ASSERT_FALSE(drawn[0].vertices.empty());
+    ASSERT_EQ(drawn[0].vertices.size(), drawn[1].vertices.size());
+    for (size_t i = 0; i < drawn[0].vertices.size(); ++i) EXPECT_EQ(drawn[0].vertices[i].position, drawn[1].vertices[i].position) << i;
+  }
+}
+
 TEST(WorldMesh, TrianglesCrossingTheNearPlaneAreClippedNotFlipped) {
   engine::Scene scene;
   const auto view = viewFrom(scene);  // at z = -10, looking along +z
