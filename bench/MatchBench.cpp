@@ -1,8 +1,9 @@
 // A whole match played headless as fast as the machine allows: the real game scene, the autoplay
 // bot on the human's side from the start tap to the outcome. Loading the scene is left out of the
-// timing. The "game_seconds" rate is the match's game time per second of wall time, the speed of
-// a headless run as a multiple of real time. The argument is the saved ball level: 0 for a new
-// player, 12 for volleys of 15 balls (more balls in flight, shorter matches).
+// timing, and nothing is drawn, as in a headless run. The "game_seconds" rate is the match's game
+// time per second of wall time, the speed of a headless run as a multiple of real time. The
+// argument is the saved ball level: 0 for a new player, 12 for volleys of 15 balls (more balls in
+// flight, shorter matches).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,6 +33,7 @@ void BM_WholeMatch(benchmark::State& state) {
     store->setInt("BallLevel", static_cast<int>(state.range(0)));
     auto scene = std::make_unique<engine::Scene>("GameScene");
     scene->setStore(store);
+    scene->setDrawn(false);  // as in a headless run, which takes no picture
     content.loadGameScene(*scene);
     auto* bot = scene->createNode("AutoPlayer")->addComponent<AutoPlayer>(seed++);
     state.ResumeTiming();

@@ -38,6 +38,7 @@ int prepareDataDir(const Options& options) {
 
 // --replay: plays the recording headless as fast as it goes and checks every checkpoint.
 int runReplay(GameSession& session, const Options& options) {
+  session.scene().setDrawn(false);
   ReplayPlayer player(session.scene(), *session.replay(), session.replayingSdk());
   player.run();
   if (const auto& desync = player.desync()) {

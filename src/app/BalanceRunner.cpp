@@ -96,6 +96,7 @@ void BalanceRunner::playCareer(const BalanceCareer& career, const std::filesyste
   o.scene = "game";  // straight into the game: the loading screen plays no part in a match
   o.noAds = true;    // the game scene runs without the advert screens, so no offer could be earned
   GameSession session(o);
+  session.scene().setDrawn(false);  // a worker takes no picture
   GameManager* gm = GameManager::instance.get();
   if (!gm || !session.bot()) throw std::runtime_error("the game scene has no game manager");
   // A player who got this far has the coins of the wins on the way (spent on ball levels when

@@ -33,6 +33,9 @@ std::uint64_t HeadlessRunner::framesFor(double seconds, double frameTime) {
 }
 
 int runHeadless(engine::Stage& stage, const Options& options, HeadlessRunner::FrameRunner runFrame) {
+  // No picture is taken of this run.
+  stage.scene().setDrawn(false);
+  stage.foreground().setDrawn(false);
   HeadlessRunner runner(stage, options.frameTime, std::move(runFrame));
   runner.run(options);
   std::printf("tugshot: ran %llu frames headless (%.3f s of frame time)\n",

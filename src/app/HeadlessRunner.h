@@ -43,7 +43,8 @@ class HeadlessRunner {
   std::uint64_t framesRun_ = 0;
 };
 
-// The program's headless mode: runs the scene as the options ask and prints what ran.
+// The program's headless mode: runs the scene as the options ask, with nothing drawn (see
+// Scene::drawn), and prints what ran.
 // Returns the exit code.
 int runHeadless(engine::Stage& stage, const Options& options, HeadlessRunner::FrameRunner runFrame = {});
 

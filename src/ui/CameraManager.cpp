@@ -50,8 +50,17 @@ void CameraManager::LerpAtPosition(const cameraData& data) {
 void CameraManager::SetOnTarget(const cameraData& data, engine::Vec3 target) {
   engine::Node& cam = thisCamera->node();
   cam.setPosition(data.position() + target);
-  cam.setRotation(data.rotation());
+  cam.setRotation(rotationOf(data));
   thisCamera->setFieldOfView(data.fov());
+}
+
+engine::Quat CameraManager::rotationOf(const cameraData& data) {
+  const engine::Vec3 angles = data.angles();
+  if (keptAngles_ != angles) {
+    keptAngles_ = angles;
+    keptRotation_ = data.rotation();
+  }
+  return keptRotation_;
 }
 
 engine::Vec3 CameraManager::behindGoal(const cameraData& data, const engine::Node& target) const {

@@ -3,6 +3,8 @@
 // Moving between them is a one-second tween of position and rotation (id "CameraMove") with the
 // field of view switched at once; while a match runs and no move is in progress, the camera is
 // pinned to the in-match pose every frame, after the frame's other work.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -40,6 +42,12 @@ class CameraManager : public engine::Component {
   void LerpLookAtTargetBehind(const cameraData& data, const engine::Node& target);
 
  private:
+  // The rotation of `data`'s angles, kept for the angles last asked: the pinned pose is the same
+  // every frame of a match, and its rotation costs three sines and cosines.
+  engine::Quat rotationOf(const cameraData& data);
   engine::Vec3 behindGoal(const cameraData& data, const engine::Node& target) const;
   void lookAtAbove(const engine::Node& target);
+
+  std::optional<engine::Vec3> keptAngles_;
+  engine::Quat keptRotation_{1, 0, 0, 0};
 };

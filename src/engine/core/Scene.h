@@ -85,6 +85,12 @@ class Scene {
   KeyValueStore& store() { return *store_; }
   void setStore(std::shared_ptr<KeyValueStore> store);
 
+  // Whether a runner draws this scene's frames (true unless told otherwise). A headless run that
+  // takes no picture says not, and what only a picture needs is then not kept (where a trail's
+  // node went).
+  bool drawn() const { return drawn_; }
+  void setDrawn(bool drawn) { drawn_ = drawn; }
+
   // Components in creation order, with gaps for destroyed ones until the end of the frame.
   size_t componentSlots() const { return registry_.size(); }
 
@@ -156,6 +162,7 @@ class Scene {
   std::vector<Ref<Component>> flushingComponents_;
   std::vector<std::function<void()>> afterFrame_;
   bool tearingDown_ = false;
+  bool drawn_ = true;
 };
 
 }  // namespace engine

@@ -173,7 +173,9 @@ void Collider2D::syncBeforeStep() {
     if (fixture_) fixture_->SetFilterData(filterOf(layer_));  // filtered again at the next step
   }
   if (ownBody_) {
-    const WorldPose pose = WorldPose::of(node());
+    // Read where the node keeps it: most static colliders never move, and this runs for each of
+    // them every step.
+    const WorldPose& pose = node().worldPose();
     if (pose == attachedPose_) return;
     attachedPose_ = pose;
     const b2Transform xf = transformOf(pose);

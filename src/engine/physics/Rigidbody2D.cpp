@@ -194,13 +194,20 @@ void Rigidbody2D::writeBackAfterStep() {
 void Rigidbody2D::moveNode(Vec2 position, float turnRadians, int placements) {
   Node& n = node();
   const WorldPose parent = WorldPose::ofParent(n);
-  for (int i = 0; i < placements; ++i) {
-    const float z = parent.apply(n.localPosition()).z;
-    const Vec3 world(position.x, position.y, z);
-    if (parent.invertible())
-      n.setLocalPosition(parent.inverseApply(world));
-    else
-      n.setPosition(world);
+  if (parent.invertible()) {
+    // A placement depends on the node only through the z it reads back: once that z comes
+    // back unchanged, every further placement would land where the last one did.
+    float z = parent.apply(n.localPosition()).z;
+    for (int i = 0; i < placements; ++i) {
+      const Vec3 local = parent.inverseApply(Vec3(position.x, position.y, z));
+      n.setLocalPosition(local);
+      if (i + 1 == placements) break;
+      const float next = parent.apply(local).z;
+      if (std::bit_cast<std::uint32_t>(next) == std::bit_cast<std::uint32_t>(z)) break;
+      z = next;
+    }
+  } else {
+    for (int i = 0; i < placements; ++i) n.setPosition(Vec3(position.x, position.y, parent.apply(n.localPosition()).z));
   }
   if (turnRadians != 0) {
     const Quat worldRotation = glm::angleAxis(turnRadians, Vec3(0, 0, 1)) * (parent.rotation * n.localRotation());

@@ -29,20 +29,14 @@ void ParticleBurst::emit(int count) {
   particles_.reserve(particles_.size() + static_cast<size_t>(std::max(count, 0)));
   float firstDeath = std::numeric_limits<float>::infinity();
   for (int i = 0; i < count; ++i) {
-    Vec3 dir;
     const float a = 2 * std::numbers::pi_v<float> * unit(random_);
-    if (settings_.planar) {
-      dir = rot * Vec3(std::cos(a), std::sin(a), 0);
-    } else {
-      const float z = 2 * unit(random_) - 1, r = std::sqrt(std::max(0.0f, 1 - z * z));
-      dir = Vec3(r * std::cos(a), r * std::sin(a), z);
-    }
+    const float z = settings_.planar ? 0.0f : 2 * unit(random_) - 1;
     Color c = settings_.colors.empty()
                   ? Color{}
                   : settings_.colors[std::uniform_int_distribution<size_t>(0, settings_.colors.size() - 1)(random_)];
     const float speed = pick(settings_.speed);
     const float lifetime = std::max(pick(settings_.lifetime), 1e-3f);
-    Particle p{origin, dir * speed, pick(settings_.size), c};
+    Particle p{origin, Vec3(a, z, speed), pick(settings_.size), c};
     if (settings_.confetti) {
       p.spin = 2 * std::numbers::pi_v<float> * unit(random_);
       p.spinSpeed = (unit(random_) < 0.5f ? -1.0f : 1.0f) * (4.0f + 8.0f * unit(random_));
@@ -51,7 +45,7 @@ void ParticleBurst::emit(int count) {
     lifetimes_.push_back(lifetime);
     firstDeath = std::min(firstDeath, lifetime);
   }
-  if (count > 0) batches_.push_back({0.0f, firstDeath, particles_.size()});
+  if (count > 0) batches_.push_back({0.0f, firstDeath, particles_.size(), rot, settings_.planar, false});
   alive_ += std::max(count, 0);
   emitted_ = true;
 }
@@ -90,7 +84,8 @@ void ParticleBurst::update() {
       pending_[pendingRuns_++] = {dt, 1};
     }
   }
-  if (!settings_.destroyWhenDone || !emitted_ || alive_ > 0) return;
+  // The settings are read last: a burst in flight reads none of them.
+  if (alive_ > 0 || !emitted_ || !settings_.destroyWhenDone) return;
   if (shelf_)
     scene().retire(node(), *shelf_);
   else
@@ -116,6 +111,8 @@ void ParticleBurst::settle() {
     particles_.resize(out);
     lifetimes_.resize(out);
   }
+  if (pendingRuns_ == 0) return;
+  launch();
   // Particle by particle, each frame's step as that frame would have applied it.
   const Vec3 gravity = settings_.gravity;
   const float drag = settings_.drag;
@@ -130,6 +127,28 @@ void ParticleBurst::settle() {
       }
     }
   pendingRuns_ = 0;
+}
+
+void ParticleBurst::launch() {
+  std::size_t from = 0;
+  for (Batch& b : batches_) {
+    if (!b.launched) {
+      b.launched = true;
+      for (std::size_t i = from; i < b.end; ++i) {
+        Vec3& v = particles_[i].velocity;
+        const float a = v.x, z = v.y, speed = v.z;
+        Vec3 dir;
+        if (b.planar) {
+          dir = b.rotation * Vec3(std::cos(a), std::sin(a), 0);
+        } else {
+          const float r = std::sqrt(std::max(0.0f, 1 - z * z));
+          dir = Vec3(r * std::cos(a), r * std::sin(a), z);
+        }
+        v = dir * speed;
+      }
+    }
+    from = b.end;
+  }
 }
 
 void ParticleBurst::render(Painter& painter, const Camera::Projection& view) {

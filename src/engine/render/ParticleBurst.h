@@ -68,6 +68,8 @@ class ParticleBurst : public WorldRenderer, public Overlay {
 
  private:
   struct Particle {
+    // Until its batch is launched, `velocity` holds the draws it is made from: the direction's
+    // angle, its height (when not planar) and the speed.
     Vec3 position, velocity;
     float radius;
     Color color;
@@ -75,11 +77,16 @@ class ParticleBurst : public WorldRenderer, public Overlay {
   };
   // The particles of one emission share their age: particles_[previous batch's end, end).
   // firstDeath is the shortest lifetime among those alive, so a frame in which none dies reads
-  // no particle.
+  // no particle. Their velocities are worked out from their draws (turned by the node's
+  // rotation at the emission) only when they first move: a headless run, whose bursts never
+  // move, spends no sines and cosines on them.
   struct Batch {
     float age;
     float firstDeath;
     std::size_t end;
+    Quat rotation;
+    bool planar;
+    bool launched;
   };
   // Frames of equal length in a row, whose motion is not applied yet.
   struct Run {
@@ -91,6 +98,8 @@ class ParticleBurst : public WorldRenderer, public Overlay {
   // Takes out the dead and applies the pending motion: before drawing, and before emitting
   // (the frames so far move the older particles only).
   void settle();
+  // Works out the velocities of the batches not launched yet.
+  void launch();
   void draw(Painter& painter, const Camera::Projection& view);
   void drawStrip(Painter& painter, Vec2 at, float radius, const Particle& p, Color color);
 
@@ -99,12 +108,12 @@ class ParticleBurst : public WorldRenderer, public Overlay {
   // frames are waiting), by the same steps in the same order as frame by frame, and the dead
   // go then. A headless run, which draws nothing, never moves them.
   int alive_ = 0;
+  bool emitted_ = false;
   int pendingRuns_ = 0;
   Run pending_[kRuns];
   std::vector<Batch> batches_;
   std::vector<float> lifetimes_;  // by particle
   std::vector<Particle> particles_;
-  bool emitted_ = false;
   Settings settings_;
   // For the look only (no game state depends on it): a small, cheap generator, since every
   // burst has its own.

@@ -33,9 +33,11 @@ int TrailRenderer::pointCount() const {
 }
 
 void TrailRenderer::lateUpdate() {
+  Scene& scene = this->scene();
+  // Nothing will draw what it would record (a headless run).
+  if (!scene.drawn()) return;
   // A trail that records nothing reads no node: one handed over by its ball only fades.
   if (!emitting_ && points_.empty()) return;
-  Scene& scene = this->scene();
   const Time& time = scene.time();
   const double now = time.time();
   if (emitting_) {

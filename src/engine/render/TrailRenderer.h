@@ -4,7 +4,8 @@
 // from startWidth at the node to endWidth at the tail, coloured along a gradient (0 at the node).
 // In a crowd (more trails holding points in a frame than crowdFrom) a trail draws only its
 // newest seconds, down to crowdShortest of `time` at crowdTo trails and beyond, so a packed
-// arena reads clearly and costs less to draw; what is recorded is the same either way.
+// arena reads clearly and costs less to draw; what is recorded is the same either way. Nothing is
+// recorded in a scene that is not drawn (Scene::drawn).
 #include <cstdint>
 #include <limits>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Fields.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphic.h"
@@ -76,20 +77,14 @@ void raycastNode(const Node& node, const Layout& parent, bool root, Vec2 point, 
     if (child->activeSelf()) raycastNode(*child, layout, false, point, out);
 }
 
-// The canvases of the active subtree of `node` with no canvas above them from `node` on: below a
-// node with a canvas, every canvas is nested, so the walk goes no deeper there.
-void collectTopLevel(const Node& node, std::vector<Canvas*>& out) {
-  if (!node.activeInHierarchy()) return;
-  const size_t before = out.size();
-  for (const auto& c : node.components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get())) out.push_back(canvas);
-  if (out.size() > before) return;
-  for (const auto& child : node.children()) collectTopLevel(*child, out);
-}
-
 }  // namespace
 
-void Canvas::awake() { fitRoot(); }
+void Canvas::awake() {
+  scene().system<CanvasRegistry>().add(*this);
+  fitRoot();
+}
+
+void Canvas::onDestroy() { scene().system<CanvasRegistry>().remove(*this); }
 
 void Canvas::lateUpdate() { fitRoot(); }
 
@@ -180,8 +175,34 @@ void Canvas::drawOverlay(Painter& painter) {
 std::vector<Canvas*> Canvas::topLevel(const Node& root) {
   std::vector<Canvas*> canvases;
   // Inside a canvas, every canvas is nested.
-  if (root.parent() && root.parent()->getComponentInParent<Canvas>()) return canvases;
-  collectTopLevel(root, canvases);
+  if (!root.activeInHierarchy() || (root.parent() && root.parent()->getComponentInParent<Canvas>())) return canvases;
+  // The awake canvases in the active subtree of `root` with no canvas above them up to `root`,
+  // each with its place: the sibling indices from `root` down to its node, then its own index
+  // among the node's components. No such canvas is above another, so sorting by place gives
+  // the hierarchy order.
+  struct Found {
+    std::vector<int> place;
+    Canvas* canvas;
+  };
+  std::vector<Found> found;
+  for (const Ref<Canvas>& ref : root.scene().system<CanvasRegistry>().canvases()) {
+    Canvas* c = ref.get();
+    if (!c || !c->node().activeInHierarchy()) continue;
+    Found f{{}, c};
+    const auto& own = c->node().components();
+    const auto self = std::find_if(own.begin(), own.end(), [c](const auto& p) { return p.get() == c; });
+    f.place.push_back(static_cast<int>(self - own.begin()));
+    const Node* n = &c->node();
+    for (; n != &root && n->parent(); n = n->parent()) {
+      f.place.push_back(n->siblingIndex());
+      if (n->parent()->getComponent<Canvas>()) break;  // nested
+    }
+    if (n != &root) continue;  // nested, or not under `root`
+    std::reverse(f.place.begin(), f.place.end());
+    found.push_back(std::move(f));
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.place < b.place; });
+  for (const Found& f : found) canvases.push_back(f.canvas);
   return canvases;
 }
 

@@ -60,7 +60,9 @@ class Canvas : public Component, public Overlay {
   void drawOverlay(Painter& painter) override;
 
   void describe(Fields& f) override;
+  // A canvas is known to its scene's CanvasRegistry from awake to onDestroy.
   void awake() override;
+  void onDestroy() override;
   // Keeps the root sized to the input's screen, so layouts read between frames match the screen.
   void lateUpdate() override;
 

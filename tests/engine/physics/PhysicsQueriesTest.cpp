@@ -249,29 +249,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PhysicsQueries, OnePlacementLeavesBodyAndNodeAsPositionThenRotationDo) {
   // Balls under a moved, turned and scaled container: the combined placement must land on
-  // exactly the values the two separate calls give, body and node, step after step.
-  Scene scene;
-  Node* container = scene.createNode("Balls");
-  container->setPosition({0.3f, -1.7f, 0.25f});
-  container->setEulerAngles({0, 0, 17});
-  container->setLocalScale({1.5f, 1.5f, 1});
-  Node* a = makeBall(scene, "A", {1, 1});
-  Node* b = makeBall(scene, "B", {1, 1});
-  a->setParent(container);
-  b->setParent(container);
-  auto* ra = a->getComponent<engine::Rigidbody2D>();
-  auto* rb = b->getComponent<engine::Rigidbody2D>();
-  for (int i = 0; i < 20; ++i) {
-    const engine::Vec2 to = ra->position() + engine::Vec2(0.11f * i, -0.07f * i);
-    const float degrees = 13.0f * static_cast<float>(i) - 40.0f;
-    ra->setPosition(to);
-    ra->setRotation(degrees);
-    rb->setPositionAndRotation(to, degrees);
-    EXPECT_EQ(ra->position(), rb->position());
-    EXPECT_EQ(ra->rotation(), rb->rotation());
-    EXPECT_EQ(a->localPosition(), b->localPosition());
-    EXPECT_EQ(a->localRotation(), b->localRotation());
-    scene.runFrame(1.0f / 50);
+  // exactly the values the two separate calls give, body and node, step after step. Under a
+  // container tilted out of the plane, each placement reads back a different z.
+  struct Container {
+    const char* name;
+    engine::Vec3 eulerDegrees;
+  };
+  for (const Container& setup : {Container{"TurnedInPlane", {0, 0, 17}}, Container{"Tilted", {23, -11, 17}}}) {
+    SCOPED_TRACE(setup.name);
+    Scene scene;
+    Node* container = scene.createNode("Balls");
+    container->setPosition({0.3f, -1.7f, 0.25f});
+    container->setEulerAngles(setup.eulerDegrees);
+    container->setLocalScale({1.5f, 1.5f, 1});
+    Node* a = makeBall(scene, "A", {1, 1});
+    Node* b = makeBall(scene, "B", {1, 1});
+    a->setParent(container);
+    b->setParent(container);
+    auto* ra = a->getComponent<engine::Rigidbody2D>();
+    auto* rb = b->getComponent<engine::Rigidbody2D>();
+    for (int i = 0; i < 20; ++i) {
+      const engine::Vec2 to = ra->position() + engine::Vec2(0.11f * i, -0.07f * i);
+      const float degrees = 13.0f * static_cast<float>(i) - 40.0f;
+      ra->setPosition(to);
+      ra->setRotation(degrees);
+      rb->setPositionAndRotation(to, degrees);
+      EXPECT_EQ(ra->position(), rb->position());
+      EXPECT_EQ(ra->rotation(), rb->rotation());
+      EXPECT_EQ(a->localPosition(), b->localPosition());
+      EXPECT_EQ(a->localRotation(), b->localRotation());
+      scene.runFrame(1.0f / 50);
+    }
   }
 }
 

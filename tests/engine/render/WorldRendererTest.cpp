@@ -109,6 +109,25 @@ TEST(TrailRenderer, KeepsOnlyTheLastSecondsAndFadesTowardTheTail) {
   EXPECT_EQ(empty.calls, 0);
 }
 
+TEST(TrailRenderer, RecordsOnlyWhileItsSceneIsDrawn) {
+  // A headless run that takes no picture tells its scene so; its trails then keep nothing.
+  // Both scenes run side by side, frame for frame.
+  engine::Scene drawn, headless;
+  headless.setDrawn(false);
+  engine::TrailRenderer* trails[2];
+  engine::Scene* scenes[2] = {&drawn, &headless};
+  for (int k = 0; k < 2; ++k) trails[k] = scenes[k]->createNode("Ball")->addComponent<engine::TrailRenderer>();
+  for (int i = 0; i < 30; ++i)
+    for (int k = 0; k < 2; ++k) {
+      trails[k]->node().setPosition({-3 + 0.1f * i, 0, 0});
+      scenes[k]->runFrame(1.0f / 60);
+    }
+  EXPECT_GT(trails[0]->pointCount(), 0);
+  EXPECT_EQ(engine::TrailRenderer::liveCount(drawn), 1);
+  EXPECT_EQ(trails[1]->pointCount(), 0);
+  EXPECT_EQ(engine::TrailRenderer::liveCount(headless), 0);
+}
+
 TEST(TrailRenderer, DrawnNowAndThenItShowsWhatDrawingEveryFrameShows) {
   // Old points go only when drawn or when their room is needed: a trail drawn every frame and
   // its twin drawn at a few moments must agree there, and count as live alike, through a stop
@@ -270,6 +289,39 @@ TEST(ParticleBurst, DrawnNowAndThenItShowsWhatDrawingEveryFrameShows) {
   for (size_t i = 0; i < once.vertices.size(); ++i) {
     EXPECT_EQ(every.vertices[i].position, once.vertices[i].position) << i;
     EXPECT_EQ(every.vertices[i].color, once.vertices[i].color) << i;
+  }
+}
+
+TEST(ParticleBurst, ParticlesLeaveAsTheirNodeWasTurnedWhenEmittedWhenEverTheyFirstMove) {
+  // Twins emitted from the same pose; then one's node turns and its settings change before the
+  // particles first move. Both must show the same, planar or all around.
+  for (const bool planar : {true, false}) {
+    SCOPED_TRACE(planar ? "planar" : "all around");
+    engine::Scene scene;
+    const auto view = viewFrom(scene);
+    engine::ParticleBurst* bursts[2];
+    for (auto*& b : bursts) {
+      engine::Node* n = scene.createNode("Burst");
+      n->setEulerAngles({20, 0, 35});
+      b = n->addComponent<engine::ParticleBurst>();
+      b->settings().planar = planar;
+      b->settings().playOnStart = false;
+      b->setSeed(11);
+      b->emit(12);
+    }
+    bursts[1]->node().setEulerAngles({0, 70, -90});
+    bursts[1]->settings().planar = !planar;
+    RecordingPainter drawn[2];
+    for (int i = 0; i < 6; ++i) {
+      scene.runFrame(1.0f / 60);
+      for (int k = 0; k < 2; ++k) {
+        drawn[k].vertices.clear();
+        bursts[k]->render(drawn[k], view);
+      }
+    }
+    ASSERT_FALSE(drawn[0].vertices.empty());
+    ASSERT_EQ(drawn[0].vertices.size(), drawn[1].vertices.size());
+    for (size_t i = 0; i < drawn[0].vertices.size(); ++i) EXPECT_EQ(drawn[0].vertices[i].position, drawn[1].vertices[i].position) << i;
   }
 }
 

@@ -273,6 +273,43 @@ TEST(Canvas, TopLevelCanvasesAreThoseWithNoCanvasAboveThemInHierarchyOrder) {
   EXPECT_EQ(engine::Canvas::topLevel(*hidden), (std::vector<engine::Canvas*>{hiddenUi->getComponent<engine::Canvas>()}));
 }
 
+TEST(Canvas, TopLevelCanvasesFollowTheHierarchyAsCanvasesComeGoAndMove) {
+  test::UiScene ui;
+  engine::Scene& scene = ui.scene;
+  const auto top = [&] { return engine::Canvas::topLevel(scene.root()); };
+  // Made later but moved in front of the first canvas: hierarchy order, not the order they woke.
+  engine::Node* early = scene.createNode("Early");
+  auto* earlyCanvas = early->addComponent<engine::Canvas>();
+  early->setSiblingIndex(0);
+  EXPECT_EQ(top(), (std::vector<engine::Canvas*>{earlyCanvas, ui.canvas}));
+  // Added under an inactive node: counted once the node shows.
+  engine::Node* later = scene.createNode("Later");
+  later->setActive(false);
+  auto* laterCanvas = later->addComponent<engine::Canvas>();
+  EXPECT_EQ(top(), (std::vector<engine::Canvas*>{earlyCanvas, ui.canvas}));
+  later->setActive(true);
+  EXPECT_EQ(top(), (std::vector<engine::Canvas*>{earlyCanvas, ui.canvas, laterCanvas}));
+  // Moved inside another canvas: nested; out again at the root's end: last.
+  early->setParent(&ui.canvas->node());
+  EXPECT_EQ(top(), (std::vector<engine::Canvas*>{ui.canvas, laterCanvas}));
+  early->setParent(nullptr);
+  EXPECT_EQ(top(), (std::vector<engine::Canvas*>{ui.canvas, laterCanvas, earlyCanvas}));
+  // A canvas destroyed at once, at the end of the frame, or put away on a shelf and brought back.
+  scene.destroyImmediate(*earlyCanvas);
+  EXPECT_EQ(top(), (std::vector<engine::Canvas*>{ui.canvas, laterCanvas}));
+  scene.destroy(*later);
+  ui.frame();
+  EXPECT_EQ(top(), (std::vector<engine::Canvas*>{ui.canvas}));
+  engine::Node* shelf = scene.createNode("Shelf");
+  shelf->setActive(false);
+  scene.retireImmediate(ui.canvas->node(), *shelf);
+  EXPECT_TRUE(top().empty());
+  scene.revive(ui.canvas->node(), scene.root());
+  EXPECT_EQ(top(), (std::vector<engine::Canvas*>{ui.canvas}));
+  // From a canvas's own node: that canvas.
+  EXPECT_EQ(engine::Canvas::topLevel(ui.canvas->node()), (std::vector<engine::Canvas*>{ui.canvas}));
+}
+
 TEST(Canvas, KeepsFittingItsRootAfterTheRootRectangleIsReplaced) {
   test::UiScene ui;
   engine::Node& root = ui.canvas->node();
